@@ -7,28 +7,20 @@
 // magnet direction per "PMAG" row, one current per "COIL" row, and a
 // MaterialList holding each material number of both columns once, with the
 // row that named it first.
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
 #include "common/fatal_exit.h"
 #include "common/text_reader.h"
+#include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "prep/analysis_sheet.h"
 #include "prep/run_state.h"
 
 namespace sheet::fuzz {
 namespace {
-
-void Expect(bool holds, const char* what) {
-  if (holds) return;
-  std::fputs("fuzz_analysis_sheet: ", stderr);
-  std::fputs(what, stderr);
-  std::fputs("\n", stderr);
-  std::abort();
-}
 
 void CheckSheet(const AnalysisSheet& sheet) {
   Expect(sheet.dimension_keyword.size() <= 4, "the dimension keyword is longer than 4");

@@ -9,14 +9,14 @@
 // directory (fuzz/scratch_dir.h) with Prop.csv written there. A failure is a
 // RunFailure, which the target catches; it must concern Prop.csv. After a
 // run that succeeds, bh-table-data.txt must end with its two end records.
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "common/fatal_exit.h"
 #include "common/text_reader.h"
+#include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "fuzz/scratch_dir.h"
 #include "prep/analysis_sheet.h"
@@ -41,14 +41,6 @@ const AnalysisSheet& FixedSheet() {
     return parsed;
   }();
   return sheet;
-}
-
-void Expect(bool holds, const char* what) {
-  if (holds) return;
-  std::fputs("fuzz_material_sheet: ", stderr);
-  std::fputs(what, stderr);
-  std::fputs("\n", stderr);
-  std::abort();
 }
 
 }  // namespace

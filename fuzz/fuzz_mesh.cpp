@@ -11,9 +11,8 @@
 // nodes and elements as its counts line declares. The counts themselves are
 // never trusted: each loop ends with the file at the latest.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "common/expect.h"
@@ -23,18 +22,11 @@
 #include "common/output_file.h"
 #include "common/record_writer.h"
 #include "common/text_reader.h"
+#include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 
 namespace sheet::fuzz {
 namespace {
-
-void Expect(bool holds, const char* what) {
-  if (holds) return;
-  std::fputs("fuzz_mesh: ", stderr);
-  std::fputs(what, stderr);
-  std::fputs("\n", stderr);
-  std::abort();
-}
 
 struct Counted {
   std::int64_t nodes = 0;

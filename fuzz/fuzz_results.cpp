@@ -14,12 +14,12 @@
 // RunFailure, which the target catches. A run that succeeds must leave a post
 // file that ends with the end record of the element section.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "common/fatal_exit.h"
+#include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "fuzz/scratch_dir.h"
 #include "post/post_run.h"
@@ -30,14 +30,6 @@ namespace {
 
 constexpr std::array<const char*, 10> kCounts = {
     "-1", "0", "1", "2", "3", "5", "12", "2147483646", "2147483647", "-2147483648"};
-
-void Expect(bool holds, const char* what) {
-  if (holds) return;
-  std::fputs("fuzz_results: ", stderr);
-  std::fputs(what, stderr);
-  std::fputs("\n", stderr);
-  std::abort();
-}
 
 }  // namespace
 }  // namespace sheet::fuzz

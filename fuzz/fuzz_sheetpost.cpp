@@ -8,30 +8,16 @@
 // the inputs and Model_post.pst afterwards; a run that succeeds must leave a
 // post file that starts with its title section and ends with the end record
 // of the element section.
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "common/fatal_exit.h"
+#include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "fuzz/scratch_dir.h"
 #include "post/post_run.h"
 #include "post/result_records.h"
-
-namespace sheet::fuzz {
-namespace {
-
-void Expect(bool holds, const char* what) {
-  if (holds) return;
-  std::fputs("fuzz_sheetpost: ", stderr);
-  std::fputs(what, stderr);
-  std::fputs("\n", stderr);
-  std::abort();
-}
-
-}  // namespace
-}  // namespace sheet::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   sheet::fuzz::AddArtifactPrefix(argc, argv);
@@ -54,9 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const RunFailure&) {
     succeeded = false;
   }
-  std::size_t inputs = 0;
-  for (const auto& part : parts) inputs += part.has_value();
-  Expect(run.FileCount() == inputs + run.Exists(kPostFileName),
+  Expect(run.FileCount() == PresentCount(parts) + run.Exists(kPostFileName),
          "the run left a file of another name");
   if (!succeeded) return 0;
   const std::string post = run.Read(kPostFileName).value_or("");

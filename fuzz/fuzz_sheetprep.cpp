@@ -8,12 +8,12 @@
 // files present must be the first ones of the order in which the stages
 // write them (a stage never runs after a failure), and the directory must
 // hold nothing else but the inputs; a run that succeeds leaves all eleven.
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <iterator>
 
 #include "common/fatal_exit.h"
+#include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "fuzz/scratch_dir.h"
 #include "prep/preparation_run.h"
@@ -26,14 +26,6 @@ constexpr const char* kSolverFiles[] = {
     "t-dimension-data.txt", "ch-curr-data.txt",  "g-belm-data.txt", "g-celm-data.txt",
     "t-lcs-data.txt",       "bh-table-data.txt", "t-cntl-data.txt", "t-node-data.txt",
     "t-felm-data.txt",      "t-prop-data.txt",   "t-fixc-data.txt"};
-
-void Expect(bool holds, const char* what) {
-  if (holds) return;
-  std::fputs("fuzz_sheetprep: ", stderr);
-  std::fputs(what, stderr);
-  std::fputs("\n", stderr);
-  std::abort();
-}
 
 }  // namespace
 }  // namespace sheet::fuzz
@@ -61,8 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Expect(!succeeded || written == std::size(kSolverFiles),
          "a solver file is missing after a run that succeeded");
-  std::size_t inputs = 0;
-  for (const auto& part : parts) inputs += part.has_value();
-  Expect(run.FileCount() == inputs + written, "the run left a file of another name");
+  Expect(run.FileCount() == PresentCount(parts) + written, "the run left a file of another name");
   return 0;
 }
