@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/input_source.h"
+
 namespace sheet {
 
 class BinaryReader {
@@ -45,11 +47,9 @@ class BinaryReader {
 
  private:
   const unsigned char* TakeAcrossBlocks(std::size_t size);
-  std::size_t ReadRaw(unsigned char* destination, std::size_t room);
 
   std::string name_;
-  int fd_ = -1;
-  std::string_view memory_;  // the unread rest of a memory source
+  InputSource source_;
   std::size_t capacity_ = 0;  // at least the smallest block, 64 KiB
   std::unique_ptr<unsigned char[]> buffer_;
   unsigned char* cur_ = nullptr;

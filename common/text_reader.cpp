@@ -1,19 +1,13 @@
 #include "common/text_reader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "common/fatal_exit.h"
 
 namespace sheet {
 namespace {
 
 constexpr std::size_t kMinimumRead = std::size_t{64} << 10;
 constexpr char kEndOfFileByte = 0x1A;
-constexpr std::size_t kUnknownSize = static_cast<std::size_t>(-1);
 
 // A whole block, or for a source known to be smaller, room for all of it and
 // one minimum read: it is then read in one piece all the same, and small
@@ -26,49 +20,20 @@ std::size_t CapacityFor(std::size_t source_size) {
   return block + 1;
 }
 
-std::size_t RegularFileSize(int fd) {
-  struct stat status;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
-    return kUnknownSize;
-  }
-  return static_cast<std::size_t>(status.st_size);
-}
-
 }  // namespace
 
 TextReader::TextReader(int fd, std::string name)
-    : name_(std::move(name)), fd_(fd), capacity_(CapacityFor(RegularFileSize(fd))) {
+    : name_(std::move(name)), source_(fd), capacity_(CapacityFor(source_.KnownSize())) {
   buffer_.reset(new char[capacity_]);
   cur_ = end_ = buffer_.get();
 }
 
 TextReader::TextReader(std::string_view bytes, std::string name, std::size_t largest_read)
     : name_(std::move(name)),
-      memory_(bytes),
-      largest_read_(std::max<std::size_t>(largest_read, 1)),
-      capacity_(CapacityFor(bytes.size())) {
+      source_(bytes, largest_read),
+      capacity_(CapacityFor(source_.KnownSize())) {
   buffer_.reset(new char[capacity_]);
   cur_ = end_ = buffer_.get();
-}
-
-TextReader::~TextReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-std::size_t TextReader::ReadRaw(char* destination, std::size_t room) {
-  if (fd_ < 0) {
-    const std::size_t count = std::min({room, memory_.size(), largest_read_});
-    if (count == 0) return 0;  // an empty view may have no data pointer at all
-    std::memcpy(destination, memory_.data(), count);
-    memory_.remove_prefix(count);
-    return count;
-  }
-  for (;;) {
-    const ssize_t got = ::read(fd_, destination, room);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno == EINTR) continue;
-    FatalExit({name_, 0, 0, std::string("cannot read: ") + ErrorText(errno)});
-  }
 }
 
 void TextReader::DiscardConsumed() {
@@ -150,7 +115,7 @@ std::size_t TextReader::Fill(std::size_t want) {
     }
     char* const raw = end_ + 1;
     const std::size_t room = capacity_ - static_cast<std::size_t>(raw - buffer_.get());
-    const std::size_t got = ReadRaw(raw, room);
+    const std::size_t got = source_.Read(raw, room, name_);
     if (got == 0) {
       if (pending_cr_) {
         pending_cr_ = false;

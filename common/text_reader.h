@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/input_source.h"
+
 namespace sheet {
 
 struct TextPosition {
@@ -34,7 +36,6 @@ class TextReader {
   // the ends of blocks where a file's reads might leave them.
   TextReader(std::string_view bytes, std::string name, std::size_t largest_read = kBlockSize);
   TextReader(std::string&& bytes, std::string name) = delete;  // would dangle
-  ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
@@ -69,14 +70,11 @@ class TextReader {
   std::string DescribeNext();
 
  private:
-  std::size_t ReadRaw(char* destination, std::size_t room);
   void DiscardConsumed();
   void Translate(char* raw, std::size_t count);
 
   std::string name_;
-  int fd_ = -1;
-  std::string_view memory_;  // the unread rest of a memory source
-  std::size_t largest_read_ = kBlockSize;
+  InputSource source_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   char* cur_ = nullptr;

@@ -82,7 +82,7 @@ TEST(BinaryReader, ReadErrorEndsTheRun) {
     FAIL() << "no failure";
   } catch (const RunFailure& failure) {
     EXPECT_EQ(failure.reason().file, "at-nresl-struct.tmp");
-    EXPECT_EQ(failure.reason().message.rfind("cannot read: ", 0), 0u) << failure.reason().message;
+    EXPECT_EQ(failure.reason().message, "cannot read: is a directory");
   }
 }
 
