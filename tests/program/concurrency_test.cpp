@@ -18,19 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/example_model.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {
 namespace {
 
-const std::string kModel = std::string(EXAMPLES_DIR) + "/model";
-const std::vector<std::string> kResultFiles = {"at-nresl-struct.tmp", "at-eresl-struct.tmp",
-                                               "t-felm-cntr.tmp", "t-felm-vole.tmp"};
-const std::vector<std::string> kPrepOutputs = {
-    "t-dimension-data.txt", "ch-curr-data.txt", "g-belm-data.txt", "g-celm-data.txt",
-    "t-lcs-data.txt",       "bh-table-data.txt", "t-cntl-data.txt", "t-node-data.txt",
-    "t-felm-data.txt",      "t-prop-data.txt",  "t-fixc-data.txt"};
-const std::string kPostFile = "Model_post.pst";
 
 // Some 100 ms a run in a debug build. In each round the second run starts a
 // little later (up to some 45 ms), so that it comes upon the first at
@@ -62,7 +55,7 @@ class Concurrency : public ::testing::Test {
     files_ = new std::vector<std::pair<std::string, std::string>>;
     lone_outputs_ = new std::vector<std::pair<std::string, std::string>>;
     TempDir dir;
-    for (const std::string name : {"Ana.csv", "Prop.csv"}) dir.Write(name, ReadFile(kModel + "/" + name));
+    for (const std::string name : {"Ana.csv", "Prop.csv"}) dir.Write(name, ModelInput(name));
     ASSERT_EQ(RunIn(dir.path(), std::string(TOOLS_DIR) + "/make_mesh", {kMeshNodes, "Model.msh"})
                   .exit_status,
               0);

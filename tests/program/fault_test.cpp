@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/example_model.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {
@@ -26,34 +27,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kModel = std::string(EXAMPLES_DIR) + "/model";
-const std::vector<std::string> kInputs = {"Ana.csv", "Prop.csv", "Model.msh"};
-const std::vector<std::string> kResultFiles = {"at-nresl-struct.tmp", "at-eresl-struct.tmp",
-                                               "t-felm-cntr.tmp", "t-felm-vole.tmp"};
-// In the order sheetprep writes them.
-const std::vector<std::string> kPrepOutputs = {
-    "t-dimension-data.txt", "ch-curr-data.txt", "g-belm-data.txt", "g-celm-data.txt",
-    "t-lcs-data.txt",       "bh-table-data.txt", "t-cntl-data.txt", "t-node-data.txt",
-    "t-felm-data.txt",      "t-prop-data.txt",  "t-fixc-data.txt"};
 const std::vector<std::string> kPostOutputs = {"Model_post.pst"};
 
-std::string Expected(const std::string& name) { return ReadFile(kModel + "/expected/" + name); }
 std::string Old(const std::string& name) { return "left by an earlier run: " + name; }
 
 // A directory with the example model's inputs and the solver's results for it.
 class ExampleDir {
  public:
   ExampleDir() {
-    for (const auto& name : kInputs) dir.Write(name, ReadFile(kModel + "/" + name));
-    const RunResult solver =
-        RunIn(dir.path(), std::string(TOOLS_DIR) + "/make_results", {kModel + "/results.txt"});
-    if (solver.exit_status != 0) ADD_FAILURE() << "make_results: " << solver.standard_error;
+    WriteModelInputs(dir);
+    WriteModelResults(dir);
     for (const auto& name : kResultFiles) results[name] = dir.Read(name);
   }
 
   void ExpectInputsUnchanged() const {
-    for (const auto& name : kInputs) {
-      EXPECT_TRUE(dir.Read(name) == ReadFile(kModel + "/" + name)) << name << " changed";
+    for (const auto& name : kModelInputs) {
+      EXPECT_TRUE(dir.Read(name) == ModelInput(name)) << name << " changed";
     }
     for (const auto& [name, bytes] : results) EXPECT_TRUE(dir.Read(name) == bytes) << name << " changed";
   }
@@ -136,7 +125,7 @@ TEST_P(WriteFault, EndsTheRunAtThatFileAndKeepsWhatWasWritten) {
       fs::create_symlink("/dev/full", dir / c.file);
       break;
     case Fault::size_limit:
-      ASSERT_GT(Expected(c.file).size(), static_cast<std::size_t>(c.size_limit));
+      ASSERT_GT(ExpectedOutput(c.file).size(), static_cast<std::size_t>(c.size_limit));
       conditions.file_size_limit = c.size_limit;
       break;
   }
@@ -148,7 +137,7 @@ TEST_P(WriteFault, EndsTheRunAtThatFileAndKeepsWhatWasWritten) {
   EXPECT_EQ(run.standard_error,
             std::string(c.post ? "sheetpost: " : "sheetprep: ") + c.file + ": " + c.message + "\n");
   for (auto name = outputs.begin(); name != target; ++name) {
-    EXPECT_TRUE(dir.Read(*name) == Expected(*name)) << *name << " is not complete";
+    EXPECT_TRUE(dir.Read(*name) == ExpectedOutput(*name)) << *name << " is not complete";
   }
   switch (c.fault) {
     case Fault::directory:
@@ -164,7 +153,7 @@ TEST_P(WriteFault, EndsTheRunAtThatFileAndKeepsWhatWasWritten) {
       break;
     case Fault::size_limit:
       // Everything up to the limit went out.
-      EXPECT_TRUE(dir.Read(c.file) == Expected(c.file).substr(0, c.size_limit))
+      EXPECT_TRUE(dir.Read(c.file) == ExpectedOutput(c.file).substr(0, c.size_limit))
           << c.file << " does not hold the first " << c.size_limit << " bytes";
       break;
   }
@@ -203,7 +192,7 @@ TEST_P(ClosedPipe, LosesTheMessageButNotTheExitStatus) {
   EXPECT_EQ(run.exit_status, c.exit_status);
   if (c.exit_status == 0 && std::string(c.argument) == "-v") {
     for (const auto& name : c.post ? kPostOutputs : kPrepOutputs) {
-      EXPECT_TRUE(example.dir.Read(name) == Expected(name)) << name;
+      EXPECT_TRUE(example.dir.Read(name) == ExpectedOutput(name)) << name;
     }
   }
 }

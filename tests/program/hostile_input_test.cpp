@@ -16,19 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/example_model.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {
 namespace {
 
-const std::string kModel = std::string(EXAMPLES_DIR) + "/model";
-const std::vector<std::string> kPrepOutputs = {
-    "t-dimension-data.txt", "ch-curr-data.txt", "g-belm-data.txt", "g-celm-data.txt",
-    "t-lcs-data.txt",       "bh-table-data.txt", "t-cntl-data.txt", "t-node-data.txt",
-    "t-felm-data.txt",      "t-prop-data.txt",  "t-fixc-data.txt"};
-const std::vector<std::string> kResultFiles = {"at-nresl-struct.tmp", "at-eresl-struct.tmp",
-                                               "t-felm-cntr.tmp", "t-felm-vole.tmp"};
-const std::string kPostFile = "Model_post.pst";
 
 constexpr std::size_t kMegabytes = std::size_t{4} << 20;
 // Far more than any run here needs, even under the sanitizers; a run that
@@ -324,13 +317,9 @@ class HostileInput : public ::testing::TestWithParam<HostileCase> {
  protected:
   static void SetUpTestSuite() {
     example_ = new std::map<std::string, std::string>;
-    for (const std::string name : {"Ana.csv", "Prop.csv", "Model.msh"}) {
-      (*example_)[name] = ReadFile(kModel + "/" + name);
-    }
+    for (const auto& name : kModelInputs) (*example_)[name] = ModelInput(name);
     TempDir dir;
-    const RunResult solver =
-        RunIn(dir.path(), std::string(TOOLS_DIR) + "/make_results", {kModel + "/results.txt"});
-    ASSERT_EQ(solver.exit_status, 0) << solver.standard_error;
+    WriteModelResults(dir);
     for (const auto& name : kResultFiles) (*example_)[name] = dir.Read(name);
   }
   static void TearDownTestSuite() { delete example_; }
@@ -370,12 +359,12 @@ TEST_P(HostileInput, EndsCleanlyWithTheRightStatus) {
     EXPECT_EQ(run.standard_error.rfind(program + ": " + c.failing_file + ":", 0), 0u) << run.standard_error;
     EXPECT_EQ(run.standard_error.find('\n'), run.standard_error.size() - 1) << run.standard_error;
   } else if (c.post) {
-    const std::string lone = ReadFile(kModel + "/expected/" + kPostFile);
+    const std::string lone = ExpectedOutput(kPostFile);
     EXPECT_TRUE(dir.Read(kPostFile) == (c.post_file != nullptr ? c.post_file(lone) : lone))
         << kPostFile << " differs";
   } else {
     for (const auto& name : kPrepOutputs) {
-      EXPECT_TRUE(dir.Read(name) == ReadFile(kModel + "/expected/" + name)) << name << " differs";
+      EXPECT_TRUE(dir.Read(name) == ExpectedOutput(name)) << name << " differs";
     }
   }
 
