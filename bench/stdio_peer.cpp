@@ -67,6 +67,16 @@ FILE* OpenText(const char* name) {
   return fopencookie(new TextMode{file}, "r", functions);
 }
 
+// One node line: own number, x, y, then the three characters that end it.
+void ReadNodeLine(FILE* mesh, double& x, double& y) {
+  int own;
+  char separator, c1, c2, c3;
+  if (std::fscanf(mesh, "%d%c", &own, &separator) != 2) Fail();
+  if (std::fscanf(mesh, "%lf%c%lf", &x, &separator, &y) != 3) Fail();
+  if (std::fscanf(mesh, "%c", &c1) != 1 || std::fscanf(mesh, "%c", &c2) != 1 ||
+      std::fscanf(mesh, "%c", &c3) != 1) Fail();
+}
+
 int Prep() {
   char line[100];
   FILE* mesh = OpenText("Model.msh");
@@ -85,13 +95,8 @@ int Prep() {
   if (node_file == nullptr || !std::fgets(line, sizeof line, mesh)) Fail();
   double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
   for (int i = 1; i <= nodes; ++i) {
-    int own;
-    char c1, c2, c3;
     double x, y;
-    if (std::fscanf(mesh, "%d%c", &own, &separator) != 2) Fail();
-    if (std::fscanf(mesh, "%lf%c%lf", &x, &separator, &y) != 3) Fail();
-    if (std::fscanf(mesh, "%c", &c1) != 1 || std::fscanf(mesh, "%c", &c2) != 1 ||
-        std::fscanf(mesh, "%c", &c3) != 1) Fail();
+    ReadNodeLine(mesh, x, y);
     std::fprintf(node_file, "%8d 0 % 1.7E % 1.7E % 1.7E\n", i, x / 1000.0, y / 1000.0, 0.0);
     if (i == 1) {
       x_min = x_max = x;
@@ -139,13 +144,8 @@ int Prep() {
   int fixed_node = 0;
   double largest = 0;
   for (int i = 1; i <= nodes; ++i) {
-    int own;
-    char c1, c2, c3;
     double x, y;
-    if (std::fscanf(mesh, "%d%c", &own, &separator) != 2) Fail();
-    if (std::fscanf(mesh, "%lf%c%lf", &x, &separator, &y) != 3) Fail();
-    if (std::fscanf(mesh, "%c", &c1) != 1 || std::fscanf(mesh, "%c", &c2) != 1 ||
-        std::fscanf(mesh, "%c", &c3) != 1) Fail();
+    ReadNodeLine(mesh, x, y);
     const double d = std::sqrt(std::pow(x - x_centre, 2) + std::pow(y - y_centre, 2));
     if (i == 1 || d > largest) fixed_node = i, largest = d;
   }
