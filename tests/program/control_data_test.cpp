@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_dir.h"
@@ -85,24 +86,20 @@ class ControlData : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(ControlData, WorkedExampleOfATwoDimensionalModel) {
-  dir_.Write("Ana.csv", AnalysisSheet("2DIM", {1, 2, 1}));
-  dir_.Write("Prop.csv", MaterialSheet("5", 2));
-  dir_.Write("Model.msh", MeshWith("12,30", 30, 12));
-  const RunResult result = Run();
-  EXPECT_EQ(result.exit_status, 0) << result.standard_error;
-  EXPECT_EQ(dir_.Read(kControl), Crlf(kRecord1TwoDimensional + kRecords2To12));
-}
-
-TEST_F(ControlData, AnyOtherKeywordChangesOnlyRecord1) {
-  for (const char* keyword : {"3DIM", "2dim", "2D", "AXIS"}) {
+// The worked example of a two-dimensional model; any other keyword changes
+// record 1 only.
+TEST_F(ControlData, WorkedExampleAndEveryOtherKeyword) {
+  const std::pair<const char*, const std::string&> kCases[] = {
+      {"2DIM", kRecord1TwoDimensional}, {"3DIM", kRecord1Other}, {"2dim", kRecord1Other},
+      {"2D", kRecord1Other},            {"AXIS", kRecord1Other}};
+  for (const auto& [keyword, record1] : kCases) {
     SCOPED_TRACE(keyword);
     dir_.Write("Ana.csv", AnalysisSheet(keyword, {1, 2, 1}));
     dir_.Write("Prop.csv", MaterialSheet("5", 2));
     dir_.Write("Model.msh", MeshWith("12,30", 30, 12));
     const RunResult result = Run();
     EXPECT_EQ(result.exit_status, 0) << result.standard_error;
-    EXPECT_EQ(dir_.Read(kControl), Crlf(kRecord1Other + kRecords2To12));
+    EXPECT_EQ(dir_.Read(kControl), Crlf(record1 + kRecords2To12));
   }
 }
 
