@@ -9,7 +9,6 @@
 #include "common/expect.h"
 #include "common/fatal_exit.h"
 #include "common/file_open.h"
-#include "common/format_number.h"
 #include "common/line_buffer.h"
 #include "common/mesh_reader.h"
 #include "common/output_file.h"
@@ -44,21 +43,11 @@ std::string_view TitleText(const LineBuffer& line) {
   return text.substr(0, text.find('\0'));
 }
 
-// "%5d\n % 1.5E\n", written straight into the output buffer.
 void WriteNodeRecord(OutputFile& post, const NodeResultRecord& node) {
-  char* at = post.Reserve(2 * kMaxNumberWidth + 8);
-  at = FormatInteger(at, node.node_number, 5);
-  *at++ = '\r';
-  *at++ = '\n';
-  *at++ = ' ';
-  at = FormatExponent(at, node.value, 5, true);
-  *at++ = '\r';
-  *at++ = '\n';
-  post.Commit(at);
+  WriteRecord<"%5d\n % 1.5E\n">(post, node.node_number, node.value);
 }
 
-// "%5d\n % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E,% 1.5E\n":
-// the hot path of large models, so written straight into the output buffer.
+// The hot path of large models.
 void WriteElementRecord(OutputFile& post, const ElementResultRecord& element,
                         const ElementCentreRecord& centre, const ElementVolumeRecord& volume) {
   const double x = element.vector[0];
@@ -67,22 +56,9 @@ void WriteElementRecord(OutputFile& post, const ElementResultRecord& element,
   // Each square a single rounded product, summed in this order (the build
   // forbids fusing a product into a sum, which would round differently).
   const double magnitude = std::sqrt((x * x + y * y) + z * z);
-  const double values[9] = {x, y, z, magnitude, centre.centre[0], centre.centre[1], centre.centre[2],
-                            volume.volume, 0.0};
-  char* at = post.Reserve(10 * kMaxNumberWidth + 32);
-  at = FormatInteger(at, element.element_number, 5);
-  *at++ = '\r';
-  *at++ = '\n';
-  *at++ = ' ';
-  for (int v = 0; v < 8; ++v) {
-    at = FormatExponent(at, values[v], 5, true);
-    *at++ = ',';
-    if (v < 7) *at++ = ' ';  // the last value follows its comma directly
-  }
-  at = FormatExponent(at, values[8], 5, true);
-  *at++ = '\r';
-  *at++ = '\n';
-  post.Commit(at);
+  WriteRecord<"%5d\n % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E, % 1.5E,% 1.5E\n">(
+      post, element.element_number, x, y, z, magnitude, centre.centre[0], centre.centre[1],
+      centre.centre[2], volume.volume, 0.0);
 }
 
 // The node phase after the title: the node results up to their end marker, at most
