@@ -1,10 +1,8 @@
 #include "common/field_scanner.h"
 
-#include "common/digit_run.h"
-
 #include <charconv>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <system_error>
 
@@ -186,7 +184,7 @@ FieldStatus ScanRealField(TextReader& reader, double& value) {
     int digit_count = 0;
     int scale = 0;  // the decimal exponent that the point gives
     for (DigitRun run; q < limit && (run = ReadDigitRun8(q)).length > 0;) {
-      mantissa = mantissa * scan_detail::kIntegerPowers[run.length] + run.value;
+      mantissa = mantissa * kPowersOfTen[run.length] + run.value;
       digit_count += run.length;
       q += run.length;
       if (run.length < 8 || digit_count > 19) break;
@@ -195,7 +193,7 @@ FieldStatus ScanRealField(TextReader& reader, double& value) {
       for (++q; q < limit && digit_count <= 19;) {
         const DigitRun run = ReadDigitRun8(q);
         if (run.length == 0) break;
-        mantissa = mantissa * scan_detail::kIntegerPowers[run.length] + run.value;
+        mantissa = mantissa * kPowersOfTen[run.length] + run.value;
         digit_count += run.length;
         scale -= run.length;
         q += run.length;

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "common/digit_run.h"
+#include "common/powers_of_ten.h"
 #include "common/text_reader.h"
 
 namespace sheet {
@@ -33,7 +34,6 @@ inline bool IsWhiteSpace(int c) {
 void SkipWhiteSpace(TextReader& reader);
 
 namespace scan_detail {
-inline constexpr std::uint64_t kIntegerPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 // Characters that must follow the start of a token for the fast paths.
 inline constexpr std::ptrdiff_t kFastWindow = 64;
 }  // namespace scan_detail
@@ -57,7 +57,7 @@ inline FieldStatus ScanIntField(TextReader& reader, std::int32_t& value) {
     int length = first.length;
     if (length == 8) {
       const DigitRun second = ReadDigitRun8(q + 8);
-      magnitude = magnitude * scan_detail::kIntegerPowers[second.length] + second.value;
+      magnitude = magnitude * kPowersOfTen[second.length] + second.value;
       length += second.length;
     }
     if (length > 0 && length <= 10) [[likely]] {

@@ -1,11 +1,12 @@
 #include "common/format_number.h"
 
-#include "common/significant_digits.h"
-
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "common/powers_of_ten.h"
+#include "common/significant_digits.h"
 
 namespace sheet {
 namespace {
@@ -74,30 +75,10 @@ Decimal17 ToDecimal17(double value) {
 char* FormatInteger(char* out, std::int64_t value, int width) {
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   // The number of digits from the bit width (1233 / 4096 is about log10(2)).
-  static constexpr std::uint64_t kPowers[] = {1ULL,
-                                              10ULL,
-                                              100ULL,
-                                              1000ULL,
-                                              10000ULL,
-                                              100000ULL,
-                                              1000000ULL,
-                                              10000000ULL,
-                                              100000000ULL,
-                                              1000000000ULL,
-                                              10000000000ULL,
-                                              100000000000ULL,
-                                              1000000000000ULL,
-                                              10000000000000ULL,
-                                              100000000000000ULL,
-                                              1000000000000000ULL,
-                                              10000000000000000ULL,
-                                              100000000000000000ULL,
-                                              1000000000000000000ULL,
-                                              10000000000000000000ULL};
   // (magnitude | 1 has the digits of magnitude, and zero counts as one digit.)
   const std::uint64_t probe = magnitude | 1;
   const int estimate = (std::bit_width(probe) * 1233) >> 12;
-  const int digits = estimate + 1 - (probe < kPowers[estimate] ? 1 : 0);
+  const int digits = estimate + 1 - (probe < kPowersOfTen[estimate] ? 1 : 0);
   const int length = digits + (value < 0 ? 1 : 0);
   // Blanks eight at a time: the caller's room covers the width.
   for (int pad = width - length; pad > 0; pad -= 8) {

@@ -1,11 +1,10 @@
 #include "common/record_writer.h"
 
-#include "common/record_template.h"
-
 #include <stdexcept>
 #include <string>
 
 #include "common/format_number.h"
+#include "common/record_template.h"
 
 namespace sheet {
 
@@ -28,7 +27,6 @@ namespace {
   throw std::logic_error("output template does not match its values: " +
                          std::string(output_template));
 }
-
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "common/powers_of_ten.h"
+
 namespace sheet {
 namespace {
 
@@ -47,8 +49,6 @@ const PowersOfTen& Powers() {
   return powers;
 }
 
-constexpr std::uint64_t kIntegerPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
 }  // namespace
 
 bool RoundSignificantDigitsFast(double magnitude, int count, std::uint64_t& digits, int& exponent) {
@@ -73,11 +73,11 @@ bool RoundSignificantDigitsFast(double magnitude, int count, std::uint64_t& digi
     const int shift = -(mantissa_exponent + power.binary_exponent);
     if (shift <= 64 || shift >= 128) return false;
     std::uint64_t whole = static_cast<std::uint64_t>(product >> shift);
-    if (whole >= kIntegerPowers[count]) {
+    if (whole >= kPowersOfTen[count]) {
       ++decimal_exponent;
       continue;
     }
-    if (whole < kIntegerPowers[count - 1]) {
+    if (whole < kPowersOfTen[count - 1]) {
       --decimal_exponent;
       continue;
     }
@@ -89,8 +89,8 @@ bool RoundSignificantDigitsFast(double magnitude, int count, std::uint64_t& digi
     constexpr std::uint64_t kMargin = std::uint64_t{1} << 44;
     if (fraction > kHalf - kMargin && fraction < kHalf + kMargin) return false;
     if (fraction > kHalf) ++whole;
-    if (whole == kIntegerPowers[count]) {
-      whole = kIntegerPowers[count - 1];
+    if (whole == kPowersOfTen[count]) {
+      whole = kPowersOfTen[count - 1];
       ++decimal_exponent;
     }
     digits = whole;
