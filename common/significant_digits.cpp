@@ -26,9 +26,9 @@ struct Power {
   int binary_exponent = 0;
 };
 
-struct PowersOfTen {
+struct ScaledPowersOfTen {
   std::array<Power, kHighestPower - kLowestPower + 1> table{};
-  PowersOfTen() {
+  ScaledPowersOfTen() {
     if constexpr (!kHasExtendedPrecision) return;
     for (int k = kLowestPower; k <= kHighestPower; ++k) {
       const std::string text = "1e" + std::to_string(k);
@@ -44,8 +44,8 @@ struct PowersOfTen {
   const Power& operator[](int k) const { return table[static_cast<std::size_t>(k - kLowestPower)]; }
 };
 
-const PowersOfTen& Powers() {
-  static const PowersOfTen powers;
+const ScaledPowersOfTen& Powers() {
+  static const ScaledPowersOfTen powers;
   return powers;
 }
 
@@ -63,7 +63,7 @@ bool RoundSignificantDigitsFast(double magnitude, int count, std::uint64_t& digi
   // magnitude lies in [2^e, 2^(e+1)); floor(e log10(2)) is floor(log10(magnitude))
   // or one less (78913 / 2^18 is log10(2), exact enough for every e here).
   int decimal_exponent = ((biased_exponent - 1023) * 78913) >> 18;
-  const PowersOfTen& powers = Powers();
+  const ScaledPowersOfTen& powers = Powers();
   for (int attempt = 0; attempt < 2; ++attempt) {
     // scaled = magnitude x 10^(count - 1 - decimal_exponent), in
     // [10^(count-1), 10^count) when the decimal exponent is right. The

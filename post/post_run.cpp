@@ -47,7 +47,6 @@ void WriteNodeRecord(OutputFile& post, const NodeResultRecord& node) {
   WriteRecord<"%5d\n % 1.5E\n">(post, node.node_number, node.value);
 }
 
-// The hot path of large models.
 void WriteElementRecord(OutputFile& post, const ElementResultRecord& element,
                         const ElementCentreRecord& centre, const ElementVolumeRecord& volume) {
   const double x = element.vector[0];
