@@ -109,7 +109,8 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
     in_a.read(block_a.data(), static_cast<std::streamsize>(block_a.size()));
     in_b.read(block_b.data(), static_cast<std::streamsize>(block_b.size()));
     if (in_a.gcount() != in_b.gcount()) return false;
-    if (std::memcmp(block_a.data(), block_b.data(), static_cast<std::size_t>(in_a.gcount())) != 0) return false;
+    if (std::memcmp(block_a.data(), block_b.data(), static_cast<std::size_t>(in_a.gcount())) != 0)
+      return false;
     if (in_a.gcount() == 0) return true;
   }
 }
@@ -118,7 +119,8 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
 std::string Tail(const fs::path& path, std::size_t count) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   const std::streamoff size = in.tellg();
-  const std::streamoff start = size > static_cast<std::streamoff>(count) ? size - static_cast<std::streamoff>(count) : 0;
+  const std::streamoff start =
+      size > static_cast<std::streamoff>(count) ? size - static_cast<std::streamoff>(count) : 0;
   in.seekg(start);
   std::string tail(static_cast<std::size_t>(size - start), '\0');
   in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
@@ -126,9 +128,9 @@ std::string Tail(const fs::path& path, std::size_t count) {
 }
 
 const std::vector<std::string> kPrepOutputs = {
-    "t-dimension-data.txt", "ch-curr-data.txt", "g-belm-data.txt", "g-celm-data.txt",
+    "t-dimension-data.txt", "ch-curr-data.txt",  "g-belm-data.txt", "g-celm-data.txt",
     "t-lcs-data.txt",       "bh-table-data.txt", "t-cntl-data.txt", "t-node-data.txt",
-    "t-felm-data.txt",      "t-prop-data.txt",  "t-fixc-data.txt"};
+    "t-felm-data.txt",      "t-prop-data.txt",   "t-fixc-data.txt"};
 const std::vector<std::string> kPrepInputs = {"Ana.csv", "Prop.csv", "Model.msh"};
 const std::vector<std::string> kPostInputs = {"at-nresl-struct.tmp", "at-eresl-struct.tmp",
                                               "t-felm-cntr.tmp", "t-felm-vole.tmp"};
@@ -140,14 +142,15 @@ struct Comparison {
 };
 
 Comparison Compare(const std::string& program, const std::string& ours_binary,
-                   const std::string& peer_binary, const std::string& peer_mode, const std::string& ours_dir,
-                   const std::string& peer_dir, int runs) {
+                   const std::string& peer_binary, const std::string& peer_mode,
+                   const std::string& ours_dir, const std::string& peer_dir, int runs) {
   std::vector<double> ours, peer;
   for (int i = 0; i < runs; ++i) {
     const Measure a = RunIn(ours_dir, {ours_binary});
     const Measure b = RunIn(peer_dir, {peer_binary, peer_mode});
     if (a.status != 0 || b.status != 0) {
-      std::fprintf(stderr, "bench_runner: %s exited %d, peer %d\n", program.c_str(), a.status, b.status);
+      std::fprintf(stderr, "bench_runner: %s exited %d, peer %d\n", program.c_str(), a.status,
+                   b.status);
       std::exit(1);
     }
     ours.push_back(a.seconds);
@@ -216,17 +219,19 @@ int main(int argc, char** argv) {
     std::printf("%-10s %10.3f %10.3f %8.2fx %10.1f %11.1f\n", c.program.c_str(), c.ours, c.peer,
                 c.peer / c.ours, c.input_mb / c.ours, c.output_mb / c.ours);
   }
-  std::printf("(medians of %d interleaved runs; input %.1f MB and %.1f MB, output %.1f MB and %.1f MB)\n",
-              runs, prep_result.input_mb, post_result.input_mb, prep_result.output_mb,
-              post_result.output_mb);
+  std::printf(
+      "(medians of %d interleaved runs; input %.1f MB and %.1f MB, output %.1f MB and %.1f MB)\n",
+      runs, prep_result.input_mb, post_result.input_mb, prep_result.output_mb,
+      post_result.output_mb);
 
   const std::string big_dir = Workspace(work, "big", data_4m);
   const Measure rss_1m = RunIn(ours_dir, {prep});
   const Measure rss_4m = RunIn(big_dir, {prep});
   const Measure post_rss = RunIn(ours_dir, {post});
-  std::printf("peak memory of sheetprep: %.1f MB at 1M nodes, %.1f MB at 4M nodes; sheetpost: %.1f MB\n",
-              static_cast<double>(rss_1m.peak_kib) / 1024, static_cast<double>(rss_4m.peak_kib) / 1024,
-              static_cast<double>(post_rss.peak_kib) / 1024);
+  std::printf(
+      "peak memory of sheetprep: %.1f MB at 1M nodes, %.1f MB at 4M nodes; sheetpost: %.1f MB\n",
+      static_cast<double>(rss_1m.peak_kib) / 1024, static_cast<double>(rss_4m.peak_kib) / 1024,
+      static_cast<double>(post_rss.peak_kib) / 1024);
   std::error_code error;
   fs::remove_all(work, error);
   return rss_4m.status == 0 ? 0 : 1;

@@ -30,9 +30,19 @@ class Output {
     Flush();
     if (std::fclose(file_) != 0) Die("close");
   }
-  void Text(const char* text) { buffer_.append(text); Check(); }
-  void Text(const std::string& text) { buffer_ += text; Check(); }
-  void Line(const std::string& text) { buffer_ += text; buffer_ += "\r\n"; Check(); }
+  void Text(const char* text) {
+    buffer_.append(text);
+    Check();
+  }
+  void Text(const std::string& text) {
+    buffer_ += text;
+    Check();
+  }
+  void Line(const std::string& text) {
+    buffer_ += text;
+    buffer_ += "\r\n";
+    Check();
+  }
   void Bytes(const void* data, std::size_t count) {
     buffer_.append(static_cast<const char*>(data), count);
     Check();
@@ -52,7 +62,8 @@ class Output {
     if (buffer_.size() >= kFlushAt) Flush();
   }
   void Flush() {
-    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) Die("data");
+    if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+      Die("data");
     buffer_.clear();
   }
   std::FILE* file_;
@@ -80,12 +91,14 @@ int main(int argc, char** argv) {
 
   {
     Output ana(dir + "/Ana.csv");
-    ana.Text("Benchmark model,,,\r\n2DIM,,,\r\n4\r\n1,AIR,1,1\r\n2,IRON,2,2\r\n3,COIL,1,1\r\n"
-             "4,PMAG,3,3,0.0,1.0,0\r\n1\r\n1,1,10.0\r\n");
+    ana.Text(
+        "Benchmark model,,,\r\n2DIM,,,\r\n4\r\n1,AIR,1,1\r\n2,IRON,2,2\r\n3,COIL,1,1\r\n"
+        "4,PMAG,3,3,0.0,1.0,0\r\n1\r\n1,1,10.0\r\n");
     Output prop(dir + "/Prop.csv");
-    prop.Text("3\r\n1,Air,2,linear,\r\n1,0,0\r\n2,1000000,1.2566\r\n"
-              "2,Steel,4,nonlinear,\r\n1,0,0\r\n2,200,0.8\r\n3,1000,1.4\r\n4,10000,1.8\r\n"
-              "3,Magnet,2,magnet,\r\n1,-300000,0\r\n2,0,4000\r\n");
+    prop.Text(
+        "3\r\n1,Air,2,linear,\r\n1,0,0\r\n2,1000000,1.2566\r\n"
+        "2,Steel,4,nonlinear,\r\n1,0,0\r\n2,200,0.8\r\n3,1000,1.4\r\n4,10000,1.8\r\n"
+        "3,Magnet,2,magnet,\r\n1,-300000,0\r\n2,0,4000\r\n");
   }
 
   // Cells alternate: even ones a quadrilateral, odd ones two triangles.
@@ -101,7 +114,8 @@ int main(int argc, char** argv) {
       const long long own = j * nx + i + 1;
       const double x = static_cast<double>(i) * 1.234567 + 0.000123 * static_cast<double>(j % 7);
       const double y = static_cast<double>(j) * 0.987654 - 0.000321 * static_cast<double>(i % 5);
-      mesh.Line(std::to_string(own) + std::string(",") + Fixed6(x) + std::string(",") + Fixed6(y) + ",0");
+      mesh.Line(std::to_string(own) + std::string(",") + Fixed6(x) + std::string(",") + Fixed6(y) +
+                ",0");
     }
   }
   mesh.Line("End of nodes");
@@ -113,13 +127,14 @@ int main(int argc, char** argv) {
       const int region = static_cast<int>((i * 4) / (nx - 1)) + 1;
       const std::string r = std::string(",") + std::to_string(region) + ",";
       if ((j * (nx - 1) + i) % 2 == 0) {
-        mesh.Line(std::to_string(++element) + ",204" + r + std::to_string(a) + std::string(",") + std::to_string(b) +
-                  std::string(",") + std::to_string(c) + std::string(",") + std::to_string(d) + ",0");
+        mesh.Line(std::to_string(++element) + ",204" + r + std::to_string(a) + std::string(",") +
+                  std::to_string(b) + std::string(",") + std::to_string(c) + std::string(",") +
+                  std::to_string(d) + ",0");
       } else {
-        mesh.Line(std::to_string(++element) + ",203" + r + std::to_string(a) + std::string(",") + std::to_string(b) +
-                  std::string(",") + std::to_string(c) + ",0");
-        mesh.Line(std::to_string(++element) + ",203" + r + std::to_string(a) + std::string(",") + std::to_string(c) +
-                  std::string(",") + std::to_string(d) + ",0");
+        mesh.Line(std::to_string(++element) + ",203" + r + std::to_string(a) + std::string(",") +
+                  std::to_string(b) + std::string(",") + std::to_string(c) + ",0");
+        mesh.Line(std::to_string(++element) + ",203" + r + std::to_string(a) + std::string(",") +
+                  std::to_string(c) + std::string(",") + std::to_string(d) + ",0");
       }
     }
   }

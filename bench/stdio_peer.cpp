@@ -74,7 +74,8 @@ void ReadNodeLine(FILE* mesh, double& x, double& y) {
   if (std::fscanf(mesh, "%d%c", &own, &separator) != 2) Fail();
   if (std::fscanf(mesh, "%lf%c%lf", &x, &separator, &y) != 3) Fail();
   if (std::fscanf(mesh, "%c", &c1) != 1 || std::fscanf(mesh, "%c", &c2) != 1 ||
-      std::fscanf(mesh, "%c", &c3) != 1) Fail();
+      std::fscanf(mesh, "%c", &c3) != 1)
+    Fail();
 }
 
 int Prep() {
@@ -82,7 +83,8 @@ int Prep() {
   FILE* mesh = OpenText("Model.msh");
   FILE* control = std::fopen("t-cntl-data.txt", "w");
   if (mesh == nullptr || control == nullptr) Fail();
-  for (int i = 0; i < 3; ++i) if (!std::fgets(line, sizeof line, mesh)) Fail();
+  for (int i = 0; i < 3; ++i)
+    if (!std::fgets(line, sizeof line, mesh)) Fail();
   std::fprintf(control, "%10d%9d%9d\n", 1, 0, 0);
   int elements = 0, nodes = 0;
   char separator;
@@ -114,7 +116,8 @@ int Prep() {
 
   FILE* element_file = std::fopen("t-felm-data.txt", "w");
   if (element_file == nullptr) Fail();
-  for (int i = 0; i < 2; ++i) if (!std::fgets(line, sizeof line, mesh)) Fail();
+  for (int i = 0; i < 2; ++i)
+    if (!std::fgets(line, sizeof line, mesh)) Fail();
   for (int j = 1; j <= elements; ++j) {
     int own, type, region, n[4] = {0, 0, 0, 0}, last;
     if (std::fscanf(mesh, "%d%c", &own, &separator) != 2) Fail();
@@ -138,9 +141,11 @@ int Prep() {
   // The second pass: the node farthest from the centre.
   mesh = OpenText("Model.msh");
   if (mesh == nullptr) Fail();
-  for (int i = 0; i < 3; ++i) if (!std::fgets(line, sizeof line, mesh)) Fail();
+  for (int i = 0; i < 3; ++i)
+    if (!std::fgets(line, sizeof line, mesh)) Fail();
   if (std::fscanf(mesh, "%d%c%d", &elements, &separator, &nodes) != 3) Fail();
-  for (int i = 0; i < 2; ++i) if (!std::fgets(line, sizeof line, mesh)) Fail();
+  for (int i = 0; i < 2; ++i)
+    if (!std::fgets(line, sizeof line, mesh)) Fail();
   int fixed_node = 0;
   double largest = 0;
   for (int i = 1; i <= nodes; ++i) {
@@ -167,7 +172,8 @@ int Post() {
   FILE* mesh = OpenText("Model.msh");
   char line[100];
   if (mesh == nullptr) Fail();
-  for (int i = 0; i < 3; ++i) if (!std::fgets(line, sizeof line, mesh)) Fail();
+  for (int i = 0; i < 3; ++i)
+    if (!std::fgets(line, sizeof line, mesh)) Fail();
   int elements = 0, nodes = 0;
   char separator;
   if (std::fscanf(mesh, "%d%c%d", &elements, &separator, &nodes) != 3) Fail();
@@ -178,7 +184,11 @@ int Post() {
   std::fprintf(post, "TITL\n%sGVAL\n", title);
   FILE* node_results = std::fopen("at-nresl-struct.tmp", "rb");
   if (node_results == nullptr) Fail();
-  struct NodeRecord { int number; int fill; double value; } node{};
+  struct NodeRecord {
+    int number;
+    int fill;
+    double value;
+  } node{};
   for (long long k = 0; k < node_bound; ++k) {
     if (std::fread(&node, 16, 1, node_results) != 1) Fail();
     if (node.number == 0) break;

@@ -33,7 +33,8 @@ class BinaryReader {
   // The next `size` bytes (at most 64 KiB), valid until the next call,
   // or nullptr when the file ends first.
   const unsigned char* Take(std::size_t size) {
-    if (static_cast<std::size_t>(end_ - cur_) < size) [[unlikely]] return TakeAcrossBlocks(size);
+    if (static_cast<std::size_t>(end_ - cur_) < size) [[unlikely]]
+      return TakeAcrossBlocks(size);
     const unsigned char* item = cur_;
     cur_ += size;
     return item;

@@ -15,7 +15,8 @@ struct DigitRun {
 };
 
 inline DigitRun ReadDigitRun8(const char* p) {
-  static_assert(std::endian::native == std::endian::little, "the first character must be the low byte");
+  static_assert(std::endian::native == std::endian::little,
+                "the first character must be the low byte");
   std::uint64_t word;
   std::memcpy(&word, p, 8);
   // A byte is a digit exactly when byte ^ '0' is below 10.

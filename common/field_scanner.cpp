@@ -18,8 +18,8 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Where a real-number token ends, or nullptr when the window [begin, end)
 // ended before the token did and the file goes on.
 struct RealMatch {
-  const char* end = nullptr;        // one past the token
-  bool is_number = false;           // at least one mantissa digit
+  const char* end = nullptr;  // one past the token
+  bool is_number = false;     // at least one mantissa digit
   const char* mantissa_end = nullptr;
 };
 
@@ -202,7 +202,8 @@ FieldStatus ScanRealField(TextReader& reader, double& value) {
     }
     const bool any_digit = digit_count > 0;
     // Digits beyond these nineteen, or a long run, go the general way.
-    if (any_digit && q < limit && digit_count <= 19 && !IsDigit(*q) && mantissa <= (std::uint64_t{1} << 53)) {
+    if (any_digit && q < limit && digit_count <= 19 && !IsDigit(*q) &&
+        mantissa <= (std::uint64_t{1} << 53)) {
       int exponent = 0;
       bool short_exponent = true;
       if (*q == 'e' || *q == 'E') {

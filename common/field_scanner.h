@@ -27,9 +27,7 @@ enum class FieldStatus {
 
 // White space of the templates: blank, tab, line feed, vertical tab, form
 // feed, carriage return.
-inline bool IsWhiteSpace(int c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
+inline bool IsWhiteSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 void SkipWhiteSpace(TextReader& reader);
 
@@ -48,7 +46,8 @@ inline constexpr std::ptrdiff_t kFastWindow = 64;
 inline FieldStatus ScanIntField(TextReader& reader, std::int32_t& value) {
   const char* p = reader.cur();
   const char* const end = reader.end();
-  if (end - p >= scan_detail::kFastWindow && !IsWhiteSpace(static_cast<unsigned char>(*p))) [[likely]] {
+  if (end - p >= scan_detail::kFastWindow && !IsWhiteSpace(static_cast<unsigned char>(*p)))
+      [[likely]] {
     const char* q = p;
     const bool negative = *q == '-';
     if (*q == '+' || *q == '-') ++q;
@@ -85,14 +84,20 @@ inline FieldStatus ScanCharField(TextReader& reader, char& value) {
   return FieldStatus::converted;
 }
 
-struct IntField { std::int32_t& value; };
-struct RealField { double& value; };
-struct CharField { char& value; };
+struct IntField {
+  std::int32_t& value;
+};
+struct RealField {
+  double& value;
+};
+struct CharField {
+  char& value;
+};
 struct WhiteSpace {};
 
 struct ScanResult {
   int converted = 0;
-  bool end_of_file = false;  // the file ended before the first field
+  bool end_of_file = false;                      // the file ended before the first field
   FieldStatus stopped = FieldStatus::converted;  // why the read stopped early
 };
 
@@ -105,7 +110,9 @@ inline FieldStatus ScanOne(TextReader& r, WhiteSpace) {
   return FieldStatus::converted;
 }
 template <typename F>
-constexpr int Counts() { return std::is_same_v<F, WhiteSpace> ? 0 : 1; }
+constexpr int Counts() {
+  return std::is_same_v<F, WhiteSpace> ? 0 : 1;
+}
 }  // namespace scan_detail
 
 template <typename... Fields>

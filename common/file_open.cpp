@@ -52,14 +52,16 @@ OpenResult OpenShared(const char* name, bool for_output) {
   const DWORD access = for_output ? GENERIC_WRITE : GENERIC_READ;
   const DWORD share = for_output ? 0 : FILE_SHARE_READ;
   const DWORD disposition = for_output ? CREATE_ALWAYS : OPEN_EXISTING;
-  HANDLE handle = CreateFileA(name, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileA(name, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return InUse();
     return Failed(error == ERROR_FILE_NOT_FOUND ? ENOENT : EACCES);
   }
   OpenResult result;
-  result.fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), for_output ? _O_WRONLY | _O_BINARY : _O_RDONLY | _O_BINARY);
+  result.fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
+                              for_output ? _O_WRONLY | _O_BINARY : _O_RDONLY | _O_BINARY);
   return result;
 }
 

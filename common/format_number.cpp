@@ -73,7 +73,8 @@ Decimal17 ToDecimal17(double value) {
 }
 
 char* FormatInteger(char* out, std::int64_t value, int width) {
-  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   // The number of digits from the bit width (1233 / 4096 is about log10(2)).
   // (magnitude | 1 has the digits of magnitude, and zero counts as one digit.)
   const std::uint64_t probe = magnitude | 1;
@@ -141,7 +142,9 @@ char* FormatExponent(char* out, double value, int precision, bool blank_for_non_
   // from out + 1 in pairs straight from a table, then the first moves in
   // front of the point.
   const auto number = static_cast<std::uint32_t>(digits);
-  auto pair = [](char* at, std::uint32_t two_digits) { std::memcpy(at, kDigitPairs + 2 * two_digits, 2); };
+  auto pair = [](char* at, std::uint32_t two_digits) {
+    std::memcpy(at, kDigitPairs + 2 * two_digits, 2);
+  };
   switch (count) {
     case 2:
       pair(out + 1, number);

@@ -63,9 +63,8 @@ MeshElement ReadMeshElementHead(TextReader& mesh, std::int64_t j) {
   element.node_count = element.type == kQuadrilateralType ? 4 : 3;
   for (int k = 0; k < element.node_count; ++k) {
     ExpectChar(mesh, [&] { return OfElement("a separator", j); });
-    element.nodes[k] = ExpectInt(mesh, [&] {
-      return "node " + std::to_string(k + 1) + " of element " + std::to_string(j);
-    });
+    element.nodes[k] = ExpectInt(
+        mesh, [&] { return "node " + std::to_string(k + 1) + " of element " + std::to_string(j); });
   }
   return element;
 }

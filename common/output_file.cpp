@@ -1,8 +1,8 @@
 #include "common/output_file.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 #include "common/fatal_exit.h"
 

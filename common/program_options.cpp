@@ -1,11 +1,11 @@
 #include "common/program_options.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <unistd.h>
 
 namespace sheet {
 
@@ -39,8 +39,8 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, const char* progra
     }
   }
   if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
-    PrintFailure(program, "cannot change to directory " + options.directory + ": " +
-                              std::strerror(errno));
+    PrintFailure(program,
+                 "cannot change to directory " + options.directory + ": " + std::strerror(errno));
     return 1;
   }
   return std::nullopt;

@@ -82,7 +82,8 @@ consteval ParsedTemplate<N> Parse(std::string_view text) {
     }
     ++i;
     if (i < text.size() && text[i] == ' ') item.blank = true, ++i;
-    while (i < text.size() && IsDigit(text[i])) item.width = static_cast<std::int16_t>(item.width * 10 + (text[i++] - '0'));
+    while (i < text.size() && IsDigit(text[i]))
+      item.width = static_cast<std::int16_t>(item.width * 10 + (text[i++] - '0'));
     if (i < text.size() && text[i] == '.') {
       for (++i; i < text.size() && IsDigit(text[i]); ++i) {
         item.precision = static_cast<std::int16_t>(item.precision * 10 + (text[i] - '0'));
@@ -91,11 +92,20 @@ consteval ParsedTemplate<N> Parse(std::string_view text) {
     if (i < text.size() && text[i] == 'l') ++i;
     if (i == text.size()) UnsupportedConversion();
     switch (text[i++]) {
-      case 'd': item.part = Part::integer; break;
-      case 'E': item.part = Part::exponent; break;
-      case 'f': item.part = Part::fixed; break;
-      case 's': item.part = Part::text; break;
-      default: UnsupportedConversion();
+      case 'd':
+        item.part = Part::integer;
+        break;
+      case 'E':
+        item.part = Part::exponent;
+        break;
+      case 'f':
+        item.part = Part::fixed;
+        break;
+      case 's':
+        item.part = Part::text;
+        break;
+      default:
+        UnsupportedConversion();
     }
     item.value = static_cast<std::uint16_t>(parsed.value_count++);
     parsed.room += static_cast<std::size_t>(item.width) + kMaxNumberWidth;
@@ -108,11 +118,15 @@ template <typename Value>
 constexpr bool Fits(Part part) {
   using V = std::remove_cvref_t<Value>;
   switch (part) {
-    case Part::integer: return std::is_integral_v<V>;
+    case Part::integer:
+      return std::is_integral_v<V>;
     case Part::exponent:
-    case Part::fixed: return std::is_floating_point_v<V>;
-    case Part::text: return std::is_convertible_v<const V&, std::string_view>;
-    default: return false;
+    case Part::fixed:
+      return std::is_floating_point_v<V>;
+    case Part::text:
+      return std::is_convertible_v<const V&, std::string_view>;
+    default:
+      return false;
   }
 }
 
@@ -123,7 +137,9 @@ constexpr bool ValuesFit(std::index_sequence<I...>) {
   for (std::size_t k = 0; k < parsed.item_count; ++k) {
     const Item& item = parsed.items[k];
     if (item.part == Part::literal) continue;
-    const bool each[] = {true, (item.value == I && !Fits<std::tuple_element_t<I, Types>>(item.part) ? false : true)...};
+    const bool each[] = {
+        true,
+        (item.value == I && !Fits<std::tuple_element_t<I, Types>>(item.part) ? false : true)...};
     for (bool ok : each) fits = fits && ok;
   }
   return fits;
@@ -151,7 +167,8 @@ inline char* WriteItem(OutputFile& out, char* at, const Tuple& values) {
   } else if constexpr (item.part == Part::integer) {
     return FormatInteger(at, static_cast<std::int64_t>(std::get<item.value>(values)), item.width);
   } else if constexpr (item.part == Part::exponent) {
-    char* end = FormatExponent(at, static_cast<double>(std::get<item.value>(values)), item.precision, item.blank);
+    char* end = FormatExponent(at, static_cast<double>(std::get<item.value>(values)),
+                               item.precision, item.blank);
     return item.width > 1 ? PadLeft(at, end, item.width) : end;
   } else if constexpr (item.part == Part::fixed) {
     char* end = FormatFixed(at, static_cast<double>(std::get<item.value>(values)), item.precision);
@@ -174,8 +191,10 @@ inline void WriteItems(OutputFile& out, const Tuple& values, std::index_sequence
 
 template <OutputTemplate output_template, typename... Values>
 inline void WriteRecord(OutputFile& out, const Values&... values) {
-  static constexpr auto parsed = record_detail::Parse<sizeof(output_template.text)>(output_template.view());
-  static_assert(parsed.value_count == sizeof...(Values), "the template takes another number of values");
+  static constexpr auto parsed =
+      record_detail::Parse<sizeof(output_template.text)>(output_template.view());
+  static_assert(parsed.value_count == sizeof...(Values),
+                "the template takes another number of values");
   static_assert(record_detail::ValuesFit<parsed, Values...>(std::index_sequence_for<Values...>{}),
                 "a value does not fit its conversion");
   record_detail::WriteItems<parsed>(out, std::forward_as_tuple(values...),

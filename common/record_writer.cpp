@@ -72,11 +72,13 @@ void WriteRecord(OutputFile& out, std::string_view output_template,
         at = FormatInteger(at, value->integer, width);
         break;
       case 'E':
-        if (value->kind != RecordValue::Kind::real || precision < 0) TemplateMismatch(output_template);
+        if (value->kind != RecordValue::Kind::real || precision < 0)
+          TemplateMismatch(output_template);
         at = FormatExponent(at, value->real, precision, blank_flag);
         break;
       case 'f':
-        if (value->kind != RecordValue::Kind::real || precision < 0) TemplateMismatch(output_template);
+        if (value->kind != RecordValue::Kind::real || precision < 0)
+          TemplateMismatch(output_template);
         at = FormatFixed(at, value->real, precision);
         break;
       case 's':

@@ -41,8 +41,8 @@ void TextReader::DiscardConsumed() {
   const std::size_t consumed = static_cast<std::size_t>(cur_ - begin);
   if (consumed == 0) return;
   const char* last_line_end = nullptr;
-  for (const char* p = begin; (p = static_cast<const char*>(
-                                   std::memchr(p, '\n', static_cast<std::size_t>(cur_ - p))));
+  for (const char* p = begin;
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(cur_ - p))));
        ++p) {
     ++base_line_;
     last_line_end = p;
@@ -74,8 +74,8 @@ void TextReader::Translate(char* raw, std::size_t count) {
     if (in == stop || *in != '\n') *out++ = '\r';
   }
   while (in < stop) {
-    const char* cr = static_cast<const char*>(
-        std::memchr(in, '\r', static_cast<std::size_t>(stop - in)));
+    const char* cr =
+        static_cast<const char*>(std::memchr(in, '\r', static_cast<std::size_t>(stop - in)));
     const char* run_end = cr ? cr : stop;
     std::memmove(out, in, static_cast<std::size_t>(run_end - in));
     out += run_end - in;
@@ -134,8 +134,8 @@ TextPosition TextReader::Position() const {
   TextPosition position{base_line_, base_column_ + 1};
   const char* begin = buffer_.get();
   const char* last_line_end = nullptr;
-  for (const char* p = begin; (p = static_cast<const char*>(
-                                   std::memchr(p, '\n', static_cast<std::size_t>(cur_ - p))));
+  for (const char* p = begin;
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(cur_ - p))));
        ++p) {
     ++position.line;
     last_line_end = p;

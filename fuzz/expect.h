@@ -10,7 +10,8 @@
 namespace sheet::fuzz {
 
 inline void Expect(bool holds, const char* what) {
-  if (holds) [[likely]] return;
+  if (holds) [[likely]]
+    return;
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
   std::abort();
 }

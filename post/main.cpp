@@ -19,6 +19,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   sheet::ProgramOptions options;
-  if (auto done = sheet::ParseProgramOptions(argc, argv, "sheetpost", kUsage, options)) return *done;
+  if (auto done = sheet::ParseProgramOptions(argc, argv, "sheetpost", kUsage, options))
+    return *done;
   return sheet::RunProgram("sheetpost", options, [] { return sheet::RunPostProcessing(); });
 }

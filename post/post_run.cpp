@@ -23,7 +23,8 @@ constexpr const char* kAnalysisSheetName = "Ana.csv";
 
 std::string Str(std::int64_t value) { return std::to_string(value); }
 
-[[noreturn]] void FailRecord(const BinaryReader& file, std::int64_t record, const std::string& message) {
+[[noreturn]] void FailRecord(const BinaryReader& file, std::int64_t record,
+                             const std::string& message) {
   FatalExit({file.name(), 0, 0, "record " + Str(record) + ": " + message});
 }
 
@@ -32,8 +33,9 @@ std::string Str(std::int64_t value) { return std::to_string(value); }
 [[noreturn]] void FailShort(const BinaryReader& file, std::int64_t record, std::size_t into,
                             std::size_t record_size, const char* what_was_due) {
   if (into == 0) FailRecord(file, record, std::string("the file ends before ") + what_was_due);
-  FailRecord(file, record, "the file ends " + Str(static_cast<std::int64_t>(into)) + " bytes into the " +
-                               Str(static_cast<std::int64_t>(record_size)) + "-byte record");
+  FailRecord(file, record,
+             "the file ends " + Str(static_cast<std::int64_t>(into)) + " bytes into the " +
+                 Str(static_cast<std::int64_t>(record_size)) + "-byte record");
 }
 
 // The title as "%s" writes it: up to the first zero byte, if the line held
@@ -73,15 +75,17 @@ std::int64_t WriteNodeSection(OutputFile& post, std::int64_t bound, std::int32_t
     }
     if (node.node_number == kEndMarker) return read - 1;
     if (node.node_number > bound) {
-      FailRecord(file, read,
-                 "node number " + Str(node.node_number) + " is greater than the bound " + Str(bound));
+      FailRecord(
+          file, read,
+          "node number " + Str(node.node_number) + " is greater than the bound " + Str(bound));
     }
     WriteNodeRecord(post, node);
   }
   if (node.node_number != kEndMarker) {
-    FailRecord(file, read, "expected the end marker after at most " + Str(node_count) +
-                               " node results (the node count of Model.msh), found node number " +
-                               Str(node.node_number));
+    FailRecord(file, read,
+               "expected the end marker after at most " + Str(node_count) +
+                   " node results (the node count of Model.msh), found node number " +
+                   Str(node.node_number));
   }
   return 0;
 }
@@ -128,8 +132,9 @@ std::int64_t WriteElementSection(OutputFile& post, std::int64_t bound, std::int3
       break;
     }
     if (element.element_number > bound) {
-      FailRecord(results, read, "element number " + Str(element.element_number) +
-                                    " is greater than the bound " + Str(bound));
+      FailRecord(results, read,
+                 "element number " + Str(element.element_number) + " is greater than the bound " +
+                     Str(bound));
     }
     const RecordRead centre_read = ReadElementCentre(centres, centre, bound);
     RequireWhole(centres, centre_read, read, centre.record_number, bound,
@@ -182,8 +187,8 @@ std::string RunPostProcessing() {
   WriteRecord<"%5d\n%12d\nEVAL\n">(post, -1, 0);
   const std::int64_t elements = WriteElementSection(post, element_bound, counts.element_count);
   post.Close();
-  return std::string("wrote ") + kPostFileName + " with " + Counted(nodes, "node result") + " and " +
-         Counted(elements, "element result");
+  return std::string("wrote ") + kPostFileName + " with " + Counted(nodes, "node result") +
+         " and " + Counted(elements, "element result");
 }
 
 }  // namespace sheet

@@ -7,10 +7,13 @@ namespace {
 
 RecordRead ReadCheckedNumber(BinaryReader& file, std::int32_t& number, std::int64_t bound) {
   const unsigned char* bytes = file.Take(kRecordNumberSize);
-  if (bytes == nullptr) [[unlikely]] return RecordRead::short_in_number;
+  if (bytes == nullptr) [[unlikely]]
+    return RecordRead::short_in_number;
   number = DecodeInt32(bytes);
-  if (number == 0) [[unlikely]] return RecordRead::zero_number;
-  if (number > bound) [[unlikely]] return RecordRead::number_above_bound;
+  if (number == 0) [[unlikely]]
+    return RecordRead::zero_number;
+  if (number > bound) [[unlikely]]
+    return RecordRead::number_above_bound;
   return RecordRead::whole;
 }
 
@@ -18,7 +21,8 @@ RecordRead ReadCheckedNumber(BinaryReader& file, std::int32_t& number, std::int6
 
 bool ReadNodeResult(BinaryReader& file, NodeResultRecord& record) {
   const unsigned char* bytes = file.Take(kNodeResultSize);
-  if (bytes == nullptr) [[unlikely]] return false;
+  if (bytes == nullptr) [[unlikely]]
+    return false;
   record.node_number = DecodeInt32(bytes);
   record.value = DecodeDouble(bytes + 8);
   return true;
@@ -26,7 +30,8 @@ bool ReadNodeResult(BinaryReader& file, NodeResultRecord& record) {
 
 bool ReadElementResult(BinaryReader& file, ElementResultRecord& record) {
   const unsigned char* bytes = file.Take(kElementResultSize);
-  if (bytes == nullptr) [[unlikely]] return false;
+  if (bytes == nullptr) [[unlikely]]
+    return false;
   record.element_number = DecodeInt32(bytes);
   record.vector[0] = DecodeDouble(bytes + 16);
   record.vector[1] = DecodeDouble(bytes + 24);
@@ -36,9 +41,11 @@ bool ReadElementResult(BinaryReader& file, ElementResultRecord& record) {
 
 RecordRead ReadElementCentre(BinaryReader& file, ElementCentreRecord& record, std::int64_t bound) {
   const RecordRead number = ReadCheckedNumber(file, record.record_number, bound);
-  if (number != RecordRead::whole) [[unlikely]] return number;
+  if (number != RecordRead::whole) [[unlikely]]
+    return number;
   const unsigned char* bytes = file.Take(kCentreCoordinatesSize);
-  if (bytes == nullptr) [[unlikely]] return RecordRead::short_in_values;
+  if (bytes == nullptr) [[unlikely]]
+    return RecordRead::short_in_values;
   record.centre[0] = DecodeDouble(bytes);
   record.centre[1] = DecodeDouble(bytes + 8);
   record.centre[2] = DecodeDouble(bytes + 16);
@@ -47,9 +54,11 @@ RecordRead ReadElementCentre(BinaryReader& file, ElementCentreRecord& record, st
 
 RecordRead ReadElementVolume(BinaryReader& file, ElementVolumeRecord& record, std::int64_t bound) {
   const RecordRead number = ReadCheckedNumber(file, record.record_number, bound);
-  if (number != RecordRead::whole) [[unlikely]] return number;
+  if (number != RecordRead::whole) [[unlikely]]
+    return number;
   const unsigned char* bytes = file.Take(kVolumeSize);
-  if (bytes == nullptr) [[unlikely]] return RecordRead::short_in_values;
+  if (bytes == nullptr) [[unlikely]]
+    return RecordRead::short_in_values;
   record.volume = DecodeDouble(bytes);
   return RecordRead::whole;
 }

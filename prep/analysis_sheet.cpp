@@ -17,7 +17,8 @@ std::string OfRow(const char* what, std::int32_t r) {
 // The distinct material numbers of both columns in order of first
 // appearance, each with the row that named it first.
 void EnterMaterial(AnalysisSheet& sheet, std::int32_t material, std::int32_t row) {
-  const auto [where, inserted] = sheet.material_index.try_emplace(material, sheet.material_list.size());
+  const auto [where, inserted] =
+      sheet.material_index.try_emplace(material, sheet.material_list.size());
   if (inserted) sheet.material_list.push_back({material, row});
 }
 

@@ -73,8 +73,9 @@ void SkipMaterialRow(TextReader& prop, LineBuffer& line, std::int32_t r, std::in
 void ReadUsedRow(TextReader& prop, LineBuffer& line, OutputFile& out, std::size_t entry,
                  std::int32_t m, std::string_view kind, MaterialState& state) {
   const std::int32_t n = ExpectInt(prop, [&] { return OfMaterial("the point count", m); });
-  SkipTextField(prop, [&] { return OfMaterial("the point count", m); },
-                [&] { return OfMaterial("the fourth field", m); });
+  SkipTextField(
+      prop, [&] { return OfMaterial("the point count", m); },
+      [&] { return OfMaterial("the fourth field", m); });
   ExpectLine(prop, line, [&] { return OfMaterial("the rest of the head line", m); });
   state.material_properties[entry] = {true, 0.0, static_cast<double>(m)};
 
@@ -117,8 +118,9 @@ void WriteMaterialBlock(OutputFile& out, std::size_t entry, std::int32_t m, std:
       return OfSheetRow("the material number", r) + " of " +
              std::to_string(state.property_row_count);
     });
-    SkipTextField(prop, [&] { return OfSheetRow("the material number", r); },
-                  [&] { return OfSheetRow("the name", r); });
+    SkipTextField(
+        prop, [&] { return OfSheetRow("the material number", r); },
+        [&] { return OfSheetRow("the name", r); });
     if (row_material != m) {
       SkipMaterialRow(prop, line, r, row_material);
       continue;

@@ -73,9 +73,10 @@ OpenMesh WriteControlData(const AnalysisSheet& sheet, std::int32_t property_row_
       DeriveCountValues(reader, mesh.counts, sheet.region_row_count, property_row_count);
   ExpectLine(reader, line, "the rest of the counts line");
 
-  WriteRecord<"%10d%9d%9d%9d%9d%9d\n">(control, values.nodes_plus_one, values.elements_plus_one, 1, 1, values.row_counts_plus_one,
-               1000);
-  WriteRecord<"%10d%9d%9d%9d\n">(control, 10 * values.nodes_plus_one, 100, 10 * values.elements_plus_one, 1);
+  WriteRecord<"%10d%9d%9d%9d%9d%9d\n">(control, values.nodes_plus_one, values.elements_plus_one, 1,
+                                       1, values.row_counts_plus_one, 1000);
+  WriteRecord<"%10d%9d%9d%9d\n">(control, 10 * values.nodes_plus_one, 100,
+                                 10 * values.elements_plus_one, 1);
   WriteRecord<"%10d%9d%9d%9d%9d%9d%9d\n">(control, 1, 1, 1, 1, 1, 1, 1);
   WriteRecord<"%10d%9d%9d%9d%9d%9d%9d\n">(control, 1, 0, 0, 0, 0, 0, 0);
   WriteRecord<"%10d%9d\n">(control, 1, 1);

@@ -20,6 +20,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   sheet::ProgramOptions options;
-  if (auto done = sheet::ParseProgramOptions(argc, argv, "sheetprep", kUsage, options)) return *done;
+  if (auto done = sheet::ParseProgramOptions(argc, argv, "sheetprep", kUsage, options))
+    return *done;
   return sheet::RunProgram("sheetprep", options, [] { return sheet::RunPreparation(); });
 }

@@ -47,8 +47,9 @@ ModelCentre WriteNodeFile(TextReader& mesh, std::int32_t node_count, LineBuffer&
   NodeBoundingBox box;
   for (std::int64_t i = 1; i <= node_count; ++i) {
     const MeshNode node = ReadMeshNode(mesh, i);
-    WriteRecord<"%8d 0 % 1.7E % 1.7E % 1.7E\n">(out, static_cast<long long>(i), node.x / kMeshUnitsPerSolverUnit,
-                 node.y / kMeshUnitsPerSolverUnit, 0.0);
+    WriteRecord<"%8d 0 % 1.7E % 1.7E % 1.7E\n">(out, static_cast<long long>(i),
+                                                node.x / kMeshUnitsPerSolverUnit,
+                                                node.y / kMeshUnitsPerSolverUnit, 0.0);
     box.Take(node);
   }
   WriteRecord<"%d%2d %1.1E %1.1E %1.1E\n">(out, 0, 0, 0.0, 0.0, 0.0);
@@ -68,7 +69,8 @@ void WriteElementFile(OpenMesh& mesh, LineBuffer& line) {
     if (element.type == kTriangleType) {
       WriteRecord<"%8d%8d%8d\n">(out, element.nodes[0], element.nodes[1], element.nodes[2]);
     } else {
-      WriteRecord<"%8d%8d%8d%8d\n">(out, element.nodes[0], element.nodes[1], element.nodes[2], element.nodes[3]);
+      WriteRecord<"%8d%8d%8d%8d\n">(out, element.nodes[0], element.nodes[1], element.nodes[2],
+                                    element.nodes[3]);
     }
   }
   WriteRecord<"0 0 0\n">(out);

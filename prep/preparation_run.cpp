@@ -14,14 +14,14 @@ namespace sheet {
 std::string RunPreparation() {
   AnalysisSheet sheet;
   MaterialState materials;
-  ReadAnalysisSheet(sheet);      // stage 1
-  WriteFixedSolverFiles(sheet);  // stage 2
+  ReadAnalysisSheet(sheet);        // stage 1
+  WriteFixedSolverFiles(sheet);    // stage 2
   WriteBhTable(sheet, materials);  // stage 3
   LineBuffer line;
   OpenMesh mesh = WriteControlData(sheet, materials.property_row_count, line);  // stage 4
-  const ModelCentre centre = WriteNodeAndElementFiles(mesh, line);             // stages 5, 6
-  WritePropertyTable(sheet, materials);                                        // stage 7
-  WriteFixedPointData(sheet, centre);                                          // stage 8
+  const ModelCentre centre = WriteNodeAndElementFiles(mesh, line);              // stages 5, 6
+  WritePropertyTable(sheet, materials);                                         // stage 7
+  WriteFixedPointData(sheet, centre);                                           // stage 8
   return "wrote the solver files for " + std::to_string(sheet.rows.size()) + " region rows and " +
          std::to_string(sheet.material_list.size()) + " materials";
 }

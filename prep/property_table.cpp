@@ -20,11 +20,14 @@ constexpr const char* kPropertyTableName = "t-prop-data.txt";
 // the last entry that matches wins. A material with no entry gets 0.0.
 using ValueByMaterial = std::unordered_map<std::int64_t, double>;
 
-std::int64_t TruncatedMaterial(double stored) { return static_cast<std::int64_t>(std::trunc(stored)); }
+std::int64_t TruncatedMaterial(double stored) {
+  return static_cast<std::int64_t>(std::trunc(stored));
+}
 
 ValueByMaterial PropertyValues(const AnalysisSheet& sheet, const MaterialState& materials) {
   ValueByMaterial values;
-  const std::size_t count = std::min(sheet.material_list.size(), materials.material_properties.size());
+  const std::size_t count =
+      std::min(sheet.material_list.size(), materials.material_properties.size());
   for (std::size_t i = 0; i < count; ++i) {
     const MaterialProperty& entry = materials.material_properties[i];
     if (entry.set) values[TruncatedMaterial(entry.material)] = entry.property_value;
@@ -72,12 +75,14 @@ void WritePropertyTable(const AnalysisSheet& sheet, const MaterialState& materia
   std::size_t coil_cursor = 0;
   for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
     const RegionRow& row = sheet.rows[r];
-    WriteRecord<"%10d%9d%9d%9d%9d%9d\n">(out, static_cast<long long>(r + 1), row.first_material, 0, 0, 0, 0);
-    WriteRecord<" % 1.5E % 1.5E % 1.5E % 1.5E\n">(out, 0.0, Find(property_values, row.first_material), 0.0, 0.0);
+    WriteRecord<"%10d%9d%9d%9d%9d%9d\n">(out, static_cast<long long>(r + 1), row.first_material, 0,
+                                         0, 0, 0);
+    WriteRecord<" % 1.5E % 1.5E % 1.5E % 1.5E\n">(
+        out, 0.0, Find(property_values, row.first_material), 0.0, 0.0);
     if (row.kind == kMagnetKind) {
       const auto& direction = sheet.magnet_directions[magnet_cursor++];
       WriteRecord<kRowTemplate>(out, MagnetAxis(direction[2], r), direction[0], direction[1], 0.0,
-                   Find(magnet_values, row.first_material), 0.0);
+                                Find(magnet_values, row.first_material), 0.0);
     } else {
       WriteZeroRow(out);
     }

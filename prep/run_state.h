@@ -36,7 +36,7 @@ struct AnalysisSheet {
   std::unordered_map<std::int32_t, std::size_t> material_index;  // number -> list entry
   std::int64_t coil_row_count = 0;
   std::vector<std::array<double, 3>> magnet_directions;  // per "PMAG" row, in row order
-  std::vector<double> coil_currents;                      // per "COIL" row, in row order
+  std::vector<double> coil_currents;                     // per "COIL" row, in row order
 
   bool IsTwoDimensional() const { return dimension_keyword == kTwoDimensionalKeyword; }
 };

@@ -48,13 +48,15 @@ Region RegionAt(double x, double y) {
 
 std::string Number(double value, int decimals) {
   char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  const auto result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
   return std::string(text, result.ptr);
 }
 
 std::string Scientific(double value) {
   char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 9);
+  const auto result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 9);
   return std::string(text, result.ptr);
 }
 
@@ -153,8 +155,10 @@ int main(int argc, char** argv) {
       ++node_count;
       const double x = i * kCell;
       const double y = j * kCell;
-      nodes += std::to_string(node_count) + std::string(",") + Number(x, 6) + std::string(",") + Number(y, 6) + ",0\n";
-      results_nodes += std::string("node ") + std::to_string(node_count) + std::string(" ") + Scientific(Potential(x, y)) + "\n";
+      nodes += std::to_string(node_count) + std::string(",") + Number(x, 6) + std::string(",") +
+               Number(y, 6) + ",0\n";
+      results_nodes += std::string("node ") + std::to_string(node_count) + std::string(" ") +
+                       Scientific(Potential(x, y)) + "\n";
     }
   }
 
@@ -164,7 +168,8 @@ int main(int argc, char** argv) {
   auto add_element = [&](int type, Region region, std::vector<int> corners,
                          const std::vector<std::array<double, 2>>& points) {
     ++element_count;
-    elements += std::to_string(element_count) + std::string(",") + std::to_string(type) + std::string(",") + std::to_string(region);
+    elements += std::to_string(element_count) + std::string(",") + std::to_string(type) +
+                std::string(",") + std::to_string(region);
     for (int corner : corners) elements += std::string(",") + std::to_string(corner);
     elements += ",0\n";
     double cx = 0, cy = 0;
@@ -180,15 +185,18 @@ int main(int argc, char** argv) {
     area = std::fabs(area) / 2;
     const auto b = FluxDensity(cx, cy);
     const std::string number = std::to_string(element_count);
-    results_elements += "element " + number + std::string(" ") + Scientific(b[0]) + std::string(" ") + Scientific(b[1]) + " 0\n";
-    results_elements += "centre " + number + std::string(" ") + Scientific(cx / 1000) + std::string(" ") + Scientific(cy / 1000) + " 0\n";
+    results_elements += "element " + number + std::string(" ") + Scientific(b[0]) +
+                        std::string(" ") + Scientific(b[1]) + " 0\n";
+    results_elements += "centre " + number + std::string(" ") + Scientific(cx / 1000) +
+                        std::string(" ") + Scientific(cy / 1000) + " 0\n";
     results_elements += "volume " + number + std::string(" ") + Scientific(area * 1e-6) + "\n";
   };
   for (int j = 0; j < kCellsY; ++j) {
     for (int i = 0; i < kCellsX; ++i) {
       const double x0 = i * kCell, x1 = x0 + kCell, y0 = j * kCell, y1 = y0 + kCell;
       const Region region = RegionAt((x0 + x1) / 2, (y0 + y1) / 2);
-      const int a = node_at(i, j), b = node_at(i + 1, j), c = node_at(i + 1, j + 1), d = node_at(i, j + 1);
+      const int a = node_at(i, j), b = node_at(i + 1, j), c = node_at(i + 1, j + 1),
+                d = node_at(i, j + 1);
       if (region == kAir) {
         add_element(203, region, {a, b, c}, {{x0, y0}, {x1, y0}, {x1, y1}});
         add_element(203, region, {a, c, d}, {{x0, y0}, {x1, y1}, {x0, y1}});
@@ -198,12 +206,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  const std::string mesh = std::string("C-core actuator\nexported by make_example\nunits mm\n") + std::to_string(element_count) + std::string(",") + std::to_string(node_count) +
-                           "\nNodes\n" + nodes + "End of nodes\nElements\n" + elements +
-                           "End of elements\n";
-  const std::string results = "# solver results of the C-core example: A in Wb/m per node,\n"
-                              "# B in T, centre in m and area in m^2 per element\n" +
-                              results_nodes + "node 0\n" + results_elements + "element 0\n";
+  const std::string mesh = std::string("C-core actuator\nexported by make_example\nunits mm\n") +
+                           std::to_string(element_count) + std::string(",") +
+                           std::to_string(node_count) + "\nNodes\n" + nodes +
+                           "End of nodes\nElements\n" + elements + "End of elements\n";
+  const std::string results =
+      "# solver results of the C-core example: A in Wb/m per node,\n"
+      "# B in T, centre in m and area in m^2 per element\n" +
+      results_nodes + "node 0\n" + results_elements + "element 0\n";
   const bool ok = WriteText(dir + "/Ana.csv", kAnalysisSheet, true) &&
                   WriteText(dir + "/Prop.csv", kMaterialSheet, true) &&
                   WriteText(dir + "/Model.msh", mesh, true) &&

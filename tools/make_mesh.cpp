@@ -8,6 +8,7 @@
 // exist becomes elements: a quadrilateral (204) in even columns, two
 // triangles (203) in odd ones; the lower half of the rows is region 1, the
 // upper half region 2. Lines end in CR LF.
+#include <unistd.h>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -15,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 #include "common/fatal_exit.h"
 #include "common/file_open.h"
@@ -59,8 +59,7 @@ long long CountElements(const Grid& grid) {
 }
 
 void WriteMesh(OutputFile& out, const Grid& grid) {
-  WriteRecord(out, "structured test mesh\n%d nodes\n%d columns\n",
-              {grid.node_count, grid.columns});
+  WriteRecord(out, "structured test mesh\n%d nodes\n%d columns\n", {grid.node_count, grid.columns});
   WriteRecord(out, "%d,%d\n", {CountElements(grid), grid.node_count});
   WriteRecord(out, "nodes\n");
   for (long long node = 0; node < grid.node_count; ++node) {

@@ -123,7 +123,8 @@ int KindOf(std::string_view word) {
   for (int k = 0; k < kFileCount; ++k) {
     if (word == kKindNames[k]) return k;
   }
-  throw DescriptionError{"unknown file \"" + std::string(word) + "\" (node, element, centre or volume)"};
+  throw DescriptionError{"unknown file \"" + std::string(word) +
+                         "\" (node, element, centre or volume)"};
 }
 
 int RecordKindOf(std::string_view word) {
@@ -145,7 +146,8 @@ class Description {
     if (kind == "bytes") {
       if (fields.size() < 2) throw DescriptionError{"bytes takes a file and the bytes"};
       std::string& out = files_[KindOf(fields[1])];
-      for (std::size_t i = 2; i < fields.size(); ++i) out += static_cast<char>(ParseByte(fields[i]));
+      for (std::size_t i = 2; i < fields.size(); ++i)
+        out += static_cast<char>(ParseByte(fields[i]));
       return;
     }
     std::size_t cut = std::string::npos;
@@ -280,18 +282,21 @@ int main(int argc, char** argv) {
     try {
       description.Apply(fields);
     } catch (const DescriptionError& error) {
-      Print("make_results: " + source + ":" + std::to_string(line_number) + ": " + error.message + "\n");
+      Print("make_results: " + source + ":" + std::to_string(line_number) + ": " + error.message +
+            "\n");
       return 1;
     }
   }
 
   if (!directory.empty() && ::chdir(directory.c_str()) != 0) {
-    Print("make_results: cannot change to directory " + directory + ": " + std::strerror(errno) + "\n");
+    Print("make_results: cannot change to directory " + directory + ": " + std::strerror(errno) +
+          "\n");
     return 1;
   }
   for (int k = 0; k < kFileCount; ++k) {
     if (!WriteAll(kFileNames[k], description.File(k))) {
-      Print(std::string("make_results: cannot write ") + kFileNames[k] + ": " + std::strerror(errno) + "\n");
+      Print(std::string("make_results: cannot write ") + kFileNames[k] + ": " +
+            std::strerror(errno) + "\n");
       return 1;
     }
   }

@@ -62,7 +62,9 @@ TEST_F(BhTable, WritesOneBlockPerMaterialInListOrder) {
                               "1,0,0\n"
                               "2,1,1\n"
                               "12,Nothing,-2\n"
-                              "4," + long_name + ",3,none,extra,,\n"
+                              "4," +
+                              long_name +
+                              ",3,none,extra,,\n"
                               "5,0,0\n"
                               "7,100,0.5\n"
                               "9,1000,1.2\n"
@@ -80,20 +82,19 @@ TEST_F(BhTable, WritesOneBlockPerMaterialInListOrder) {
                               "8,Beyond the count,1,z,\n"
                               "1,1,1\n"));
   Run();
-  EXPECT_EQ(dir_.Read(kBhTable),
-            Crlf(Header("4", 0) +
-                 "        1  0.00000E+000  0.00000E+000  0.00000E+000\n"
-                 "        2  1.00000E+002  5.00000E-001  0.00000E+000\n"
-                 "        3  1.00000E+003  1.20000E+000  0.00000E+000\n" +
-                 kEndRecord + Header("-3", 0) +
-                 "        1 -2.50000E+000 -2.50000E-001  0.00000E+000\n" +
-                 kEndRecord + Header("9", 1) +
-                 "        1  0.00000E+000  0.00000E+000  0.00000E+000\n"
-                 "        2 -1.00000E+002  1.20000E+004  0.00000E+000\n" +
-                 kEndRecord + Header("6", 0) +
-                 "        1  0.00000E+000  0.00000E+000  0.00000E+000\n"
-                 "        2  1.00000E+001  2.00000E+001  0.00000E+000\n" +
-                 kEndRecord + EmptyBlock("8") + kEndRecord));
+  EXPECT_EQ(dir_.Read(kBhTable), Crlf(Header("4", 0) +
+                                      "        1  0.00000E+000  0.00000E+000  0.00000E+000\n"
+                                      "        2  1.00000E+002  5.00000E-001  0.00000E+000\n"
+                                      "        3  1.00000E+003  1.20000E+000  0.00000E+000\n" +
+                                      kEndRecord + Header("-3", 0) +
+                                      "        1 -2.50000E+000 -2.50000E-001  0.00000E+000\n" +
+                                      kEndRecord + Header("9", 1) +
+                                      "        1  0.00000E+000  0.00000E+000  0.00000E+000\n"
+                                      "        2 -1.00000E+002  1.20000E+004  0.00000E+000\n" +
+                                      kEndRecord + Header("6", 0) +
+                                      "        1  0.00000E+000  0.00000E+000  0.00000E+000\n"
+                                      "        2  1.00000E+001  2.00000E+001  0.00000E+000\n" +
+                                      kEndRecord + EmptyBlock("8") + kEndRecord));
 }
 
 // The fourth field is skipped character by character, so only what follows
@@ -131,11 +132,10 @@ TEST_F(BhTable, HysteresisPointMayEndTheFile) {
   dir_.Write("Ana.csv", AnalysisSheetWith(1, "1,HYST,4,4\n"));
   dir_.Write("Prop.csv", Crlf("1\n4,Hyst,2,h,\n1,0,0,5,6\n") + "2,10,20");
   const RunResult result = Run();
-  EXPECT_EQ(dir_.Read(kBhTable),
-            Crlf(Header("4", 0) +
-                 "        1  0.00000E+000  0.00000E+000  0.00000E+000\n"
-                 "        2  1.00000E+001  2.00000E+001  0.00000E+000\n" +
-                 kEndRecord + kEndRecord));
+  EXPECT_EQ(dir_.Read(kBhTable), Crlf(Header("4", 0) +
+                                      "        1  0.00000E+000  0.00000E+000  0.00000E+000\n"
+                                      "        2  1.00000E+001  2.00000E+001  0.00000E+000\n" +
+                                      kEndRecord + kEndRecord));
   EXPECT_EQ(result.standard_error.find("Prop.csv"), std::string::npos) << result.standard_error;
 }
 
@@ -177,9 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "7,Other,4,o,\n1,0,0\n2,1,1\n3,2,2\n4,3,3\n"
                          "3,Third,1,t,\n1,5,5\n"
                          "4,Steel,5,s,\n1,0,0\n2,100,0.5\n"),
-                    Header("3", 0) +
-                        "        1  5.00000E+000  5.00000E+000  0.00000E+000\n" + kEndRecord +
-                        Header("4", 0) +
+                    Header("3", 0) + "        1  5.00000E+000  5.00000E+000  0.00000E+000\n" +
+                        kEndRecord + Header("4", 0) +
                         "        1  0.00000E+000  0.00000E+000  0.00000E+000\n"
                         "        2  1.00000E+002  5.00000E-001  0.00000E+000\n",
                     "Prop.csv:12:1: expected the point index of material 4 (point 3 of 5), found "
@@ -191,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 2147483647 points ask for 2147483648 line reads: no overflow to a
         // negative count that would read nothing.
         FailureCase{"SkippedRowCountsLineReadsWithoutOverflow", 1, "1,IRON,4,4\n",
-                    Crlf("2\n7,Other,2147483647,o,\n1,0,0\n4,Steel,1,s,\n1,0,0\n"),
-                    Header("4", 0),
+                    Crlf("2\n7,Other,2147483647,o,\n1,0,0\n4,Steel,1,s,\n1,0,0\n"), Header("4", 0),
                     "Prop.csv:6:1: expected point line 4 of 2147483647 of material row 1 "
                     "(material 7), found end of file"},
         // A negative point count makes no line read, so the rest of the
@@ -221,7 +219,8 @@ TEST_F(BhTable, MissingMaterialSheetLeavesAnEmptyTableAfterCompleteFixedFiles) {
   EXPECT_EQ(result.standard_error.rfind("sheetprep: Prop.csv: ", 0), 0u) << result.standard_error;
   EXPECT_EQ(dir_.Read(kBhTable), "");
   EXPECT_EQ(dir_.Read("t-dimension-data.txt"), Crlf("0\n"));
-  EXPECT_EQ(dir_.Read("ch-curr-data.txt"), Crlf("         0        0        0        0        0\n"));
+  EXPECT_EQ(dir_.Read("ch-curr-data.txt"),
+            Crlf("         0        0        0        0        0\n"));
   EXPECT_EQ(dir_.Read("g-belm-data.txt"), Crlf("0 0 0\n"));
   EXPECT_EQ(dir_.Read("g-celm-data.txt"), Crlf("0 0 0\n"));
   EXPECT_EQ(dir_.Read("t-lcs-data.txt"),

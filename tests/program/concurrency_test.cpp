@@ -24,7 +24,6 @@
 namespace sheet::testing {
 namespace {
 
-
 // Some 100 ms a run in a debug build. In each round the second run starts a
 // little later (up to some 45 ms), so that it comes upon the first at
 // different points of a file: at its start, and after some of it has been
@@ -32,13 +31,14 @@ namespace {
 constexpr int kRounds = 12;
 std::chrono::milliseconds StartDelay(int round) { return std::chrono::milliseconds(round * 4); }
 constexpr const char* kMeshNodes = "20000";  // t-node-data.txt of 1.2 MB, t-felm-data.txt of 1.4 MB
-constexpr int kResultElements = 9000;       // a post file of 1.7 MB
+constexpr int kResultElements = 9000;        // a post file of 1.7 MB
 
 // A description for make_results: every node of the mesh, then the first
 // kResultElements elements with their centres and volumes.
 std::string ResultDescription(int nodes) {
   std::string text;
-  for (int i = 1; i <= nodes; ++i) text += "node " + std::to_string(i) + " " + std::to_string(i * 1e-6) + "\n";
+  for (int i = 1; i <= nodes; ++i)
+    text += "node " + std::to_string(i) + " " + std::to_string(i * 1e-6) + "\n";
   text += "node 0\n";
   for (int j = 1; j <= kResultElements; ++j) {
     const std::string number = std::to_string(j);
@@ -60,7 +60,9 @@ class Concurrency : public ::testing::Test {
                   .exit_status,
               0);
     dir.Write("results.txt", ResultDescription(std::stoi(kMeshNodes)));
-    ASSERT_EQ(RunIn(dir.path(), std::string(TOOLS_DIR) + "/make_results", {"results.txt"}).exit_status, 0);
+    ASSERT_EQ(
+        RunIn(dir.path(), std::string(TOOLS_DIR) + "/make_results", {"results.txt"}).exit_status,
+        0);
     std::remove((dir / "results.txt").c_str());
     for (const auto& name : dir.List()) files_->emplace_back(name, dir.Read(name));
 
@@ -99,7 +101,8 @@ class Concurrency : public ::testing::Test {
   static void ExpectLoneRunOutputs(const TempDir& dir, bool prep, bool post, int round) {
     for (const auto& [name, bytes] : *lone_outputs_) {
       if (name == kPostFile ? !post : !prep) continue;
-      EXPECT_TRUE(dir.Read(name) == bytes) << name << " differs from a lone run's in round " << round;
+      EXPECT_TRUE(dir.Read(name) == bytes)
+          << name << " differs from a lone run's in round " << round;
     }
   }
 

@@ -89,9 +89,11 @@ class ControlData : public ::testing::Test {
 // The worked example of a two-dimensional model; any other keyword changes
 // record 1 only.
 TEST_F(ControlData, WorkedExampleAndEveryOtherKeyword) {
-  const std::pair<const char*, const std::string&> kCases[] = {
-      {"2DIM", kRecord1TwoDimensional}, {"3DIM", kRecord1Other}, {"2dim", kRecord1Other},
-      {"2D", kRecord1Other},            {"AXIS", kRecord1Other}};
+  const std::pair<const char*, const std::string&> kCases[] = {{"2DIM", kRecord1TwoDimensional},
+                                                               {"3DIM", kRecord1Other},
+                                                               {"2dim", kRecord1Other},
+                                                               {"2D", kRecord1Other},
+                                                               {"AXIS", kRecord1Other}};
   for (const auto& [keyword, record1] : kCases) {
     SCOPED_TRACE(keyword);
     dir_.Write("Ana.csv", AnalysisSheet(keyword, {1, 2, 1}));
@@ -195,9 +197,9 @@ TEST_F(ControlData, TheLargestCountsThatFit) {
 
 struct ControlFailureCase {
   std::string name;
-  std::string mesh;       // no Model.msh when empty
-  std::string control;    // t-cntl-data.txt after the run, LF line ends
-  std::string message;    // what -v says, after "sheetprep: "
+  std::string mesh;     // no Model.msh when empty
+  std::string control;  // t-cntl-data.txt after the run, LF line ends
+  std::string message;  // what -v says, after "sheetprep: "
 };
 
 void PrintTo(const ControlFailureCase& c, std::ostream* out) { *out << c.name; }
@@ -243,12 +245,12 @@ INSTANTIATE_TEST_SUITE_P(
                            kRecord1TwoDimensional,
                            "Model.msh:4:11: 100 x (node count + 1) comes to 2147483700, beyond "
                            "the 32-bit range of the control file"},
-        ControlFailureCase{"NegativeNodeCountBeyond32Bits",
-                           "h\r\nh\r\nh\r\n0,-2147483648\r\n", kRecord1TwoDimensional,
+        ControlFailureCase{"NegativeNodeCountBeyond32Bits", "h\r\nh\r\nh\r\n0,-2147483648\r\n",
+                           kRecord1TwoDimensional,
                            "Model.msh:4:14: 100 x (node count + 1) comes to -214748364700, "
                            "beyond the 32-bit range of the control file"},
-        ControlFailureCase{"TenTimesElementCountBeyond32Bits",
-                           "h\r\nh\r\nh\r\n214748364,0\r\n", kRecord1TwoDimensional,
+        ControlFailureCase{"TenTimesElementCountBeyond32Bits", "h\r\nh\r\nh\r\n214748364,0\r\n",
+                           kRecord1TwoDimensional,
                            "Model.msh:4:12: 10 x (element count + 1) comes to 2147483650, beyond "
                            "the 32-bit range of the control file"}),
     [](const auto& info) { return info.param.name; });

@@ -44,7 +44,8 @@ class ExampleDir {
     for (const auto& name : kModelInputs) {
       EXPECT_TRUE(dir.Read(name) == ModelInput(name)) << name << " changed";
     }
-    for (const auto& [name, bytes] : results) EXPECT_TRUE(dir.Read(name) == bytes) << name << " changed";
+    for (const auto& [name, bytes] : results)
+      EXPECT_TRUE(dir.Read(name) == bytes) << name << " changed";
   }
 
   TempDir dir;
@@ -71,11 +72,13 @@ constexpr const char* kNoSpace = "cannot write: no space left on device";
 constexpr const char* kTooLarge = "cannot write: file too large";
 
 const WriteFaultCase kWriteFaults[] = {
-    {"PrepFirstOutputIsADirectory", Fault::directory, false, "t-dimension-data.txt", 0, kIsDirectory},
+    {"PrepFirstOutputIsADirectory", Fault::directory, false, "t-dimension-data.txt", 0,
+     kIsDirectory},
     {"PrepBhTableIsADirectory", Fault::directory, false, "bh-table-data.txt", 0, kIsDirectory},
     {"PrepLastOutputIsADirectory", Fault::directory, false, "t-fixc-data.txt", 0, kIsDirectory},
     {"PrepControlDataIsReadOnly", Fault::read_only, false, "t-cntl-data.txt", 0, kPermissionDenied},
-    {"PrepPropertyTableIsReadOnly", Fault::read_only, false, "t-prop-data.txt", 0, kPermissionDenied},
+    {"PrepPropertyTableIsReadOnly", Fault::read_only, false, "t-prop-data.txt", 0,
+     kPermissionDenied},
     {"PrepNodeFileIsHeldOpen", Fault::held, false, "t-node-data.txt", 0, kInUse},
     {"PrepCurrentFileOnAFullDevice", Fault::device_full, false, "ch-curr-data.txt", 0, kNoSpace},
     // Written while Prop.csv is open, and closed after Model.msh.
@@ -83,8 +86,10 @@ const WriteFaultCase kWriteFaults[] = {
     {"PrepElementFileOnAFullDevice", Fault::device_full, false, "t-felm-data.txt", 0, kNoSpace},
     {"PrepLastOutputOnAFullDevice", Fault::device_full, false, "t-fixc-data.txt", 0, kNoSpace},
     // The limit falls inside the first output larger than it.
-    {"PrepBhTableBeyondTheSizeLimit", Fault::size_limit, false, "bh-table-data.txt", 1000, kTooLarge},
-    {"PrepNodeFileBeyondTheSizeLimit", Fault::size_limit, false, "t-node-data.txt", 50000, kTooLarge},
+    {"PrepBhTableBeyondTheSizeLimit", Fault::size_limit, false, "bh-table-data.txt", 1000,
+     kTooLarge},
+    {"PrepNodeFileBeyondTheSizeLimit", Fault::size_limit, false, "t-node-data.txt", 50000,
+     kTooLarge},
     {"PostFileIsADirectory", Fault::directory, true, "Model_post.pst", 0, kIsDirectory},
     {"PostFileIsReadOnly", Fault::read_only, true, "Model_post.pst", 0, kPermissionDenied},
     {"PostFileIsHeldOpen", Fault::held, true, "Model_post.pst", 0, kInUse},
@@ -129,7 +134,8 @@ TEST_P(WriteFault, EndsTheRunAtThatFileAndKeepsWhatWasWritten) {
       conditions.file_size_limit = c.size_limit;
       break;
   }
-  const RunResult run = RunIn(dir.path(), c.post ? SHEETPOST_PATH : SHEETPREP_PATH, {"-v"}, conditions);
+  const RunResult run =
+      RunIn(dir.path(), c.post ? SHEETPOST_PATH : SHEETPREP_PATH, {"-v"}, conditions);
   if (held >= 0) ::close(held);
 
   EXPECT_EQ(run.signal, 0) << "killed by signal " << run.signal;

@@ -46,7 +46,9 @@ TEST(FixedPoint, PicksTheNodeFarthestFromTheCentre) {
   const std::vector<Case> cases = {
       {"three nodes, centre (50, 15)", {{"0", "0"}, {"100", "40"}, {"20", "-10"}}, 2},
       {"scaled by 1000", {{"0", "0"}, {"100000", "40000"}, {"20000", "-10000"}}, 2},
-      {"rectangle corners tie: the first wins", {{"0", "0"}, {"100", "0"}, {"100", "40"}, {"0", "40"}}, 1},
+      {"rectangle corners tie: the first wins",
+       {{"0", "0"}, {"100", "0"}, {"100", "40"}, {"0", "40"}},
+       1},
       {"a single node", {{"12.5", "-3.0"}}, 1},
       {"the last node", {{"1", "1"}, {"2", "2"}, {"1.5", "1.5"}, {"-7", "9"}}, 4},
   };
@@ -73,7 +75,8 @@ TEST(FixedPoint, TwoDimensionalModelWithoutNodesFails) {
   EXPECT_EQ(run.standard_error,
             "sheetprep: Model.msh: the mesh has no node to fix for a two-dimensional model\n");
   EXPECT_EQ(dir.Read("t-fixc-data.txt"), "old");
-  EXPECT_EQ(dir.Read("t-prop-data.txt"), "         0        0        0        0        0        0\r\n");
+  EXPECT_EQ(dir.Read("t-prop-data.txt"),
+            "         0        0        0        0        0        0\r\n");
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 namespace sheet::testing {
 namespace {
 
-
 constexpr std::size_t kMegabytes = std::size_t{4} << 20;
 // Far more than any run here needs, even under the sanitizers; a run that
 // loops over a count it was given instead of the records there would not
@@ -91,7 +90,8 @@ std::string PropWithNulSeparators(const std::string& text) {
 }
 
 // Every record of a binary file with the bytes [from, to) set to `byte`.
-std::string FillRecords(std::string bytes, std::size_t record, std::size_t from, std::size_t to, char byte) {
+std::string FillRecords(std::string bytes, std::size_t record, std::size_t from, std::size_t to,
+                        char byte) {
   for (std::size_t start = 0; start + record <= bytes.size(); start += record) {
     for (std::size_t i = from; i < to; ++i) bytes[start + i] = byte;
   }
@@ -350,13 +350,14 @@ TEST_P(HostileInput, EndsCleanlyWithTheRightStatus) {
   }
 
   const RunResult run = Run(dir, c.post, c.flat_memory);
-  ASSERT_EQ(run.signal, 0) << program << (run.signal == SIGALRM ? " hung" : " crashed") << " (signal "
-                           << run.signal << ")\n"
+  ASSERT_EQ(run.signal, 0) << program << (run.signal == SIGALRM ? " hung" : " crashed")
+                           << " (signal " << run.signal << ")\n"
                            << run.standard_error;
   EXPECT_EQ(run.exit_status, c.exit_status) << run.standard_error;
   if (c.exit_status == 1) {
     // One line, naming the file that does not fit.
-    EXPECT_EQ(run.standard_error.rfind(program + ": " + c.failing_file + ":", 0), 0u) << run.standard_error;
+    EXPECT_EQ(run.standard_error.rfind(program + ": " + c.failing_file + ":", 0), 0u)
+        << run.standard_error;
     EXPECT_EQ(run.standard_error.find('\n'), run.standard_error.size() - 1) << run.standard_error;
   } else if (c.post) {
     const std::string lone = ExpectedOutput(kPostFile);

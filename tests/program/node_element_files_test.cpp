@@ -148,7 +148,7 @@ TEST_F(NodeElementFiles, SeparatorsOfAnyKind) {
 // expected content of nullopt means the file keeps what an earlier run left.
 struct MeshFailureCase {
   std::string name;
-  std::string mesh;  // LF line ends; written with CR LF
+  std::string mesh;            // LF line ends; written with CR LF
   std::string blocked_output;  // an output name taken by a directory, or empty
   std::optional<std::string> nodes;
   std::optional<std::string> elements;
@@ -185,7 +185,6 @@ TEST_P(NodeElementFailure, KeepsTheRecordsWrittenBeforeIt) {
   EXPECT_EQ(dir_.Read("t-prop-data.txt"), "old t-prop-data.txt");
   EXPECT_EQ(dir_.Read("t-fixc-data.txt"), "old t-fixc-data.txt");
 }
-
 
 INSTANTIATE_TEST_SUITE_P(
     , NodeElementFailure,
@@ -228,26 +227,26 @@ INSTANTIATE_TEST_SUITE_P(
                         kHead + kNodeLines + kBetweenBlocks + "5,204,2,10,11,21,20,0\n", "",
                         kAllNodes, kElementRecords1,
                         "Model.msh:12:1: expected the own number of element 2, found end of file"},
-        MeshFailureCase{"FourNodeElementWithThreeNodes",
-                        kHead + kNodeLines + kBetweenBlocks +
-                            "5,204,2,10,11,21,20,0\n9,204,1,101,102,103\n",
-                        "", kAllNodes, kElementRecords1,
-                        "Model.msh:13:1: expected node 4 of element 2, found end of file"},
-        MeshFailureCase{"FileEndsRightAfterTheTrailingInteger",
-                        kHead + kNodeLines + kBetweenBlocks +
-                            "5,204,2,10,11,21,20,0\n9,203,1,101,102,103,0",
-                        "", kAllNodes, kElementRecords1 + "       2 203     1\n",
-                        "Model.msh:12:22: expected the line end of element 2, found end of file"},
-        MeshFailureCase{"TrailingFieldThatIsNoInteger",
-                        kHead + kNodeLines + kBetweenBlocks +
-                            "5,204,2,10,11,21,20,0\n9,203,1,101,102,103,x\n",
-                        "", kAllNodes, kElementRecords1 + "       2 203     1\n",
-                        "Model.msh:12:21: expected the last field of element 2, found \"x\""},
-        MeshFailureCase{"UnknownElementType",
-                        kHead + kNodeLines + kBetweenBlocks +
-                            "5,204,2,10,11,21,20,0\n9,205,1,101,102,103,0\n",
-                        "", kAllNodes, kElementRecords1,
-                        "Model.msh:12:6: element 2 has type 205; only 203 and 204 are known"}),
+        MeshFailureCase{
+            "FourNodeElementWithThreeNodes",
+            kHead + kNodeLines + kBetweenBlocks + "5,204,2,10,11,21,20,0\n9,204,1,101,102,103\n",
+            "", kAllNodes, kElementRecords1,
+            "Model.msh:13:1: expected node 4 of element 2, found end of file"},
+        MeshFailureCase{
+            "FileEndsRightAfterTheTrailingInteger",
+            kHead + kNodeLines + kBetweenBlocks + "5,204,2,10,11,21,20,0\n9,203,1,101,102,103,0",
+            "", kAllNodes, kElementRecords1 + "       2 203     1\n",
+            "Model.msh:12:22: expected the line end of element 2, found end of file"},
+        MeshFailureCase{
+            "TrailingFieldThatIsNoInteger",
+            kHead + kNodeLines + kBetweenBlocks + "5,204,2,10,11,21,20,0\n9,203,1,101,102,103,x\n",
+            "", kAllNodes, kElementRecords1 + "       2 203     1\n",
+            "Model.msh:12:21: expected the last field of element 2, found \"x\""},
+        MeshFailureCase{
+            "UnknownElementType",
+            kHead + kNodeLines + kBetweenBlocks + "5,204,2,10,11,21,20,0\n9,205,1,101,102,103,0\n",
+            "", kAllNodes, kElementRecords1,
+            "Model.msh:12:6: element 2 has type 205; only 203 and 204 are known"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

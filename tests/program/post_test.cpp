@@ -42,7 +42,8 @@ std::string NodeRecord(std::int32_t number, double value = 0.0, char fill = '\0'
 // 112 bytes: number, 12 unused, x, y, z at 16, 24, 32, 72 unused.
 std::string ElementRecord(std::int32_t number, double x = 0.0, double y = 0.0, double z = 0.0,
                           char fill = '\0') {
-  return Int32(number) + std::string(12, fill) + Real(x) + Real(y) + Real(z) + std::string(72, fill);
+  return Int32(number) + std::string(12, fill) + Real(x) + Real(y) + Real(z) +
+         std::string(72, fill);
 }
 
 // 28 bytes, packed.
@@ -51,7 +52,9 @@ std::string CentreRecord(std::int32_t number, double a, double b, double c) {
 }
 
 // 12 bytes, packed.
-std::string VolumeRecord(std::int32_t number, double volume) { return Int32(number) + Real(volume); }
+std::string VolumeRecord(std::int32_t number, double volume) {
+  return Int32(number) + Real(volume);
+}
 
 // ---- the expected post file -----------------------------------------------
 
@@ -115,7 +118,8 @@ class Post : public ::testing::Test {
 
   // Model.msh with the given counts line; the blocks after it are never read.
   void Counts(const std::string& counts_line) {
-    dir.Write("Model.msh", "MESH\r\nfrom the mesher\r\n\r\n" + counts_line + "\r\n\r\n1,0.0,0.0,0\r\n");
+    dir.Write("Model.msh",
+              "MESH\r\nfrom the mesher\r\n\r\n" + counts_line + "\r\n\r\n1,0.0,0.0,0\r\n");
   }
 
   void WriteElements(const SampleElements& e, const std::string& end = ElementRecord(0)) {
@@ -169,9 +173,10 @@ TEST_F(Post, WritesEveryRealAsReadAndOnlyComputesTheMagnitude) {
   dir.Write(kCentreFile, CentreRecord(1, -1.5e-300, 2.5e300, 123456789.0));
   dir.Write(kVolumeFile, VolumeRecord(1, 4.9e-324));
   ExpectRun(0, Head() + NodeText(1, " 1.14063E+000") + NodeText(2, "-0.00000E+000") + kNodeEnd +
-                   ElementText(1, " 3.00000E+000, -4.00000E+000,  1.20000E+001,  1.30000E+001, "
-                                  "-1.50000E-300,  2.50000E+300,  1.23457E+008,  4.94066E-324, "
-                                  "0.00000E+000") +
+                   ElementText(1,
+                               " 3.00000E+000, -4.00000E+000,  1.20000E+001,  1.30000E+001, "
+                               "-1.50000E-300,  2.50000E+300,  1.23457E+008,  4.94066E-324, "
+                               "0.00000E+000") +
                    kElementEnd);
 }
 
@@ -185,8 +190,9 @@ TEST_F(Post, WritesNonFiniteRealsAsTheCConversionDoes) {
   dir.Write(kCentreFile, CentreRecord(1, nan, 0.0, 0.0));
   ExpectRun(0, Head() + NodeText(1, " INF") + NodeText(2, "-INF") + NodeText(3, " NAN") +
                    NodeText(4, "-NAN") + kNodeEnd +
-                   ElementText(1, "-INF,  0.00000E+000,  0.00000E+000,  INF,  NAN,  0.00000E+000,  "
-                                  "0.00000E+000,  5.00000E-005, 0.00000E+000") +
+                   ElementText(1,
+                               "-INF,  0.00000E+000,  0.00000E+000,  INF,  NAN,  0.00000E+000,  "
+                               "0.00000E+000,  5.00000E-005, 0.00000E+000") +
                    kElementEnd);
 }
 
@@ -213,26 +219,25 @@ const std::string k99 = std::string(98, 't') + 'u';
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PostTitle,
-    ::testing::Values(
-        TitleCase{"NinetyEightCharacters", k98 + "\r\n2DIM\r\n", k98 + "\n"},
-        // 99 characters fill the line read: the line end stays unread.
-        TitleCase{"NinetyNineCharacters", k99 + "\r\n2DIM\r\n", k99},
-        TitleCase{"LongerLineIsCut", k99 + "vwxyz\r\n", k99},
-        TitleCase{"NoLineEnd", "Model B", "Model B"},
-        TitleCase{"LineFeedAlone", "Model C\n2DIM\n", "Model C\n"},
-        TitleCase{"LoneCarriageReturnIsText", "A\rB\r\n", "A\rB\n"},
-        TitleCase{"EmptyFirstLine", "\r\nModel D\r\n", "\n"},
-        // "%s" stops at a zero byte.
-        TitleCase{"ZeroByteEndsTheText", std::string("Mod\0el E\r\n", 10), "Mod"}),
+    ::testing::Values(TitleCase{"NinetyEightCharacters", k98 + "\r\n2DIM\r\n", k98 + "\n"},
+                      // 99 characters fill the line read: the line end stays unread.
+                      TitleCase{"NinetyNineCharacters", k99 + "\r\n2DIM\r\n", k99},
+                      TitleCase{"LongerLineIsCut", k99 + "vwxyz\r\n", k99},
+                      TitleCase{"NoLineEnd", "Model B", "Model B"},
+                      TitleCase{"LineFeedAlone", "Model C\n2DIM\n", "Model C\n"},
+                      TitleCase{"LoneCarriageReturnIsText", "A\rB\r\n", "A\rB\n"},
+                      TitleCase{"EmptyFirstLine", "\r\nModel D\r\n", "\n"},
+                      // "%s" stops at a zero byte.
+                      TitleCase{"ZeroByteEndsTheText", std::string("Mod\0el E\r\n", 10), "Mod"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- failures before the post file is opened -------------------------------
 
 struct EarlyFailureCase {
   const char* name;
-  const char* file;      // the file to replace, or to remove when bytes is null
+  const char* file;  // the file to replace, or to remove when bytes is null
   const char* bytes;
-  const char* message;   // what -v says
+  const char* message;  // what -v says
 };
 
 void PrintTo(const EarlyFailureCase& c, std::ostream* out) { *out << c.name; }
@@ -304,7 +309,8 @@ TEST_F(Post, MissingElementFileFailsAfterTheNodeSection) {
 TEST_F(Post, NumbersUpToTheCountPlusOneAreAccepted) {
   Counts("2,3");
   dir.Write(kNodeFile, NodeRecord(4, 1.0) + NodeRecord(-3, 2.0) +
-                           NodeRecord(std::numeric_limits<std::int32_t>::min(), 3.0) + NodeRecord(0));
+                           NodeRecord(std::numeric_limits<std::int32_t>::min(), 3.0) +
+                           NodeRecord(0));
   // Centre and volume numbers are checked against the bound, never matched
   // with the element number.
   dir.Write(kElementFile, SampleElement(3) + SampleElement(-7) + ElementRecord(0));
@@ -365,27 +371,31 @@ INSTANTIATE_TEST_SUITE_P(
         BoundCase{"VolumeNumber", kTwoNodes, SampleElement(1) + ElementRecord(0), SampleCentre(1),
                   SampleVolume(3), Head() + kTwoNodesText + kNodeEnd,
                   "t-felm-vole.tmp: record 1: record number 3 is greater than the bound 2"},
-        BoundCase{"CentreNumberZero", kTwoNodes, SampleElement(1) + ElementRecord(0), SampleCentre(0),
-                  SampleVolume(1), Head() + kTwoNodesText + kNodeEnd,
+        BoundCase{"CentreNumberZero", kTwoNodes, SampleElement(1) + ElementRecord(0),
+                  SampleCentre(0), SampleVolume(1), Head() + kTwoNodesText + kNodeEnd,
                   "t-felm-cntr.tmp: record 1: the record number is 0"},
-        BoundCase{"VolumeNumberZero", kTwoNodes, SampleElement(1) + SampleElement(1) + ElementRecord(0),
+        BoundCase{"VolumeNumberZero", kTwoNodes,
+                  SampleElement(1) + SampleElement(1) + ElementRecord(0),
                   SampleCentre(1) + SampleCentre(1), SampleVolume(1) + SampleVolume(0),
                   Head() + kTwoNodesText + kNodeEnd + ElementText(1, kSampleValues),
                   "t-felm-vole.tmp: record 2: the record number is 0"},
         // More results than the count before the end marker: all that the
         // bound lets in are written, then the run fails.
-        BoundCase{"MoreNodesThanTheCount",
-                  NodeRecord(1, 1.0) + NodeRecord(2, 2.0) + NodeRecord(3, 3.0) + NodeRecord(0), "", "", "",
-                  Head() + NodeText(1, " 1.00000E+000") + NodeText(2, " 2.00000E+000") +
-                      NodeText(3, " 3.00000E+000"),
-                  "at-nresl-struct.tmp: record 3: expected the end marker after at most 2 node results "
-                  "(the node count of Model.msh), found node number 3"},
+        BoundCase{
+            "MoreNodesThanTheCount",
+            NodeRecord(1, 1.0) + NodeRecord(2, 2.0) + NodeRecord(3, 3.0) + NodeRecord(0), "", "",
+            "",
+            Head() + NodeText(1, " 1.00000E+000") + NodeText(2, " 2.00000E+000") +
+                NodeText(3, " 3.00000E+000"),
+            "at-nresl-struct.tmp: record 3: expected the end marker after at most 2 node results "
+            "(the node count of Model.msh), found node number 3"},
         BoundCase{"MoreElementsThanTheCount", kTwoNodes,
-                  SampleElement(1) + SampleElement(2) + ElementRecord(0), SampleCentre(1) + SampleCentre(2),
-                  SampleVolume(1) + SampleVolume(2),
+                  SampleElement(1) + SampleElement(2) + ElementRecord(0),
+                  SampleCentre(1) + SampleCentre(2), SampleVolume(1) + SampleVolume(2),
                   Head() + kTwoNodesText + kNodeEnd + ElementText(1, kSampleValues) +
                       ElementText(2, kSampleValues),
-                  "at-eresl-struct.tmp: record 2: expected the end marker after at most 1 element results "
+                  "at-eresl-struct.tmp: record 2: expected the end marker after at most 1 element "
+                  "results "
                   "(the element count of Model.msh), found element number 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -398,7 +408,8 @@ TEST_F(Post, NamesTheRecordOfAnElementAboveTheBound) {
   const RunResult result = Run({"-v"});
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.standard_error,
-            "sheetpost: at-eresl-struct.tmp: record 13: element number 15 is greater than the bound 13\n");
+            "sheetpost: at-eresl-struct.tmp: record 13: element number 15 is greater than the "
+            "bound 13\n");
   EXPECT_EQ(dir.Read(kPostFile), Crlf(Head() + kSampleNodes + kNodeEnd + e.post));
 }
 
@@ -435,7 +446,7 @@ TEST_F(Post, CountOfZeroReadsOneRecordThatMustBeTheEndMarker) {
 struct ShortCase {
   const char* name;
   const char* file;
-  std::size_t length;  // the sample's file cut to this many bytes
+  std::size_t length;    // the sample's file cut to this many bytes
   int elements_written;  // -1: the run stops in the node section
   int nodes_written = 2;
   std::string message;
@@ -457,49 +468,54 @@ TEST_P(PostShortRead, Fails) {
   if (c.elements_written >= 0) post += kNodeEnd;
   for (int k = 1; k <= c.elements_written; ++k) post += ElementText(k, kSampleValues);
   ExpectRun(1, post);
-  EXPECT_EQ(Run({"-v"}).standard_error, "sheetpost: " + std::string(c.file) + ": " + c.message + "\n");
+  EXPECT_EQ(Run({"-v"}).standard_error,
+            "sheetpost: " + std::string(c.file) + ": " + c.message + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PostShortRead,
-    ::testing::Values(
-        ShortCase{"NodeFileEmpty", kNodeFile, 0, -1, 0, "record 1: the file ends before the end marker"},
-        ShortCase{"NodeOneByte", kNodeFile, 1, -1, 0,
-                  "record 1: the file ends 1 bytes into the 16-byte record"},
-        ShortCase{"NodeNoEndMarker", kNodeFile, 32, -1, 2, "record 3: the file ends before the end marker"},
-        ShortCase{"NodeEndMarkerCut", kNodeFile, 47, -1, 2,
-                  "record 3: the file ends 15 bytes into the 16-byte record"},
-        ShortCase{"ElementFileEmpty", kElementFile, 0, 0, 2, "record 1: the file ends before the end marker"},
-        ShortCase{"ElementOneByte", kElementFile, 1, 0, 2,
-                  "record 1: the file ends 1 bytes into the 112-byte record"},
-        ShortCase{"ElementVectorCut", kElementFile, 112 + 40, 1, 2,
-                  "record 2: the file ends 40 bytes into the 112-byte record"},
-        ShortCase{"ElementEndMarkerCut", kElementFile, 3 * 112 - 1, 2, 2,
-                  "record 3: the file ends 111 bytes into the 112-byte record"},
-        ShortCase{"CentreFileEmpty", kCentreFile, 0, 0, 2,
-                  "record 1: the file ends before the record of this element result"},
-        ShortCase{"CentreInNumber", kCentreFile, 28 + 2, 1, 2,
-                  "record 2: the file ends 2 bytes into the 28-byte record"},
-        ShortCase{"CentreRightAfterNumber", kCentreFile, 28 + 4, 1, 2,
-                  "record 2: the file ends 4 bytes into the 28-byte record"},
-        ShortCase{"CentreLastCoordinateCut", kCentreFile, 28 + 27, 1, 2,
-                  "record 2: the file ends 27 bytes into the 28-byte record"},
-        ShortCase{"VolumeFileEmpty", kVolumeFile, 0, 0, 2,
-                  "record 1: the file ends before the record of this element result"},
-        ShortCase{"VolumeRightAfterNumber", kVolumeFile, 12 + 4, 1, 2,
-                  "record 2: the file ends 4 bytes into the 12-byte record"},
-        ShortCase{"VolumeCut", kVolumeFile, 12 + 11, 1, 2,
-                  "record 2: the file ends 11 bytes into the 12-byte record"}),
+    ::testing::Values(ShortCase{"NodeFileEmpty", kNodeFile, 0, -1, 0,
+                                "record 1: the file ends before the end marker"},
+                      ShortCase{"NodeOneByte", kNodeFile, 1, -1, 0,
+                                "record 1: the file ends 1 bytes into the 16-byte record"},
+                      ShortCase{"NodeNoEndMarker", kNodeFile, 32, -1, 2,
+                                "record 3: the file ends before the end marker"},
+                      ShortCase{"NodeEndMarkerCut", kNodeFile, 47, -1, 2,
+                                "record 3: the file ends 15 bytes into the 16-byte record"},
+                      ShortCase{"ElementFileEmpty", kElementFile, 0, 0, 2,
+                                "record 1: the file ends before the end marker"},
+                      ShortCase{"ElementOneByte", kElementFile, 1, 0, 2,
+                                "record 1: the file ends 1 bytes into the 112-byte record"},
+                      ShortCase{"ElementVectorCut", kElementFile, 112 + 40, 1, 2,
+                                "record 2: the file ends 40 bytes into the 112-byte record"},
+                      ShortCase{"ElementEndMarkerCut", kElementFile, 3 * 112 - 1, 2, 2,
+                                "record 3: the file ends 111 bytes into the 112-byte record"},
+                      ShortCase{"CentreFileEmpty", kCentreFile, 0, 0, 2,
+                                "record 1: the file ends before the record of this element result"},
+                      ShortCase{"CentreInNumber", kCentreFile, 28 + 2, 1, 2,
+                                "record 2: the file ends 2 bytes into the 28-byte record"},
+                      ShortCase{"CentreRightAfterNumber", kCentreFile, 28 + 4, 1, 2,
+                                "record 2: the file ends 4 bytes into the 28-byte record"},
+                      ShortCase{"CentreLastCoordinateCut", kCentreFile, 28 + 27, 1, 2,
+                                "record 2: the file ends 27 bytes into the 28-byte record"},
+                      ShortCase{"VolumeFileEmpty", kVolumeFile, 0, 0, 2,
+                                "record 1: the file ends before the record of this element result"},
+                      ShortCase{"VolumeRightAfterNumber", kVolumeFile, 12 + 4, 1, 2,
+                                "record 2: the file ends 4 bytes into the 12-byte record"},
+                      ShortCase{"VolumeCut", kVolumeFile, 12 + 11, 1, 2,
+                                "record 2: the file ends 11 bytes into the 12-byte record"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- bytes that are never interpreted ---------------------------------------
 
 TEST_F(Post, IgnoresUnusedBytesAndEverythingAfterTheEndMarkers) {
-  dir.Write(kNodeFile, NodeRecord(1, 1.0e-3, '\xFF') + NodeRecord(2, -2.5e-4, '\x5A') +
-                           // The end marker's fill and value are ignored, and so is all that follows.
-                           NodeRecord(0, 99.0, '\xFF') + NodeRecord(99, 1.0) + "\x07\x07\x07");
-  dir.Write(kElementFile, ElementRecord(1, 0.6, 0.8, 0.0, '\xEE') + ElementRecord(0, 1.0, 2.0, 3.0, '\x11') +
-                              ElementRecord(12345, 1.0) + "\x01");
+  dir.Write(kNodeFile,
+            NodeRecord(1, 1.0e-3, '\xFF') + NodeRecord(2, -2.5e-4, '\x5A') +
+                // The end marker's fill and value are ignored, and so is all that follows.
+                NodeRecord(0, 99.0, '\xFF') + NodeRecord(99, 1.0) + "\x07\x07\x07");
+  dir.Write(kElementFile, ElementRecord(1, 0.6, 0.8, 0.0, '\xEE') +
+                              ElementRecord(0, 1.0, 2.0, 3.0, '\x11') + ElementRecord(12345, 1.0) +
+                              "\x01");
   // Surplus centre and volume records are never read.
   dir.Write(kCentreFile, SampleCentre(1) + CentreRecord(0, 1.0, 1.0, 1.0) + "\x01\x02");
   dir.Write(kVolumeFile, SampleVolume(1) + VolumeRecord(77, 1.0) + "\x01");
@@ -550,9 +566,9 @@ TEST_F(Post, ReadsManyRecordsAcrossBlocks) {
     results += ElementRecord(k, 0.0, -k, 0.0);
     centres += CentreRecord(k, k, 2.0 * k, -3.0);
     volumes += VolumeRecord(k, 3.0 * k);
-    post += ElementText(k, ValuesText({WholeNumberE(0), WholeNumberE(-k), WholeNumberE(0), WholeNumberE(k),
-                                       WholeNumberE(k), WholeNumberE(2 * k), WholeNumberE(-3),
-                                       WholeNumberE(3 * k), WholeNumberE(0)}));
+    post += ElementText(k, ValuesText({WholeNumberE(0), WholeNumberE(-k), WholeNumberE(0),
+                                       WholeNumberE(k), WholeNumberE(k), WholeNumberE(2 * k),
+                                       WholeNumberE(-3), WholeNumberE(3 * k), WholeNumberE(0)}));
   }
   post += kElementEnd;
   dir.Write(kNodeFile, nodes + NodeRecord(0));
@@ -600,10 +616,11 @@ TEST_F(Post, MakeResultsWritesTheRecordsOfItsDescription) {
   ::mkdir((dir / "out").c_str(), 0777);
   ASSERT_EQ(RunIn(dir.path(), kMakeResults, {"-C", dir / "out", "results.txt"}).exit_status, 0);
   EXPECT_EQ(ReadFile(dir / "out/" + kNodeFile), NodeRecord(1, 1.0e-3) + NodeRecord(2, -2.5e-4) +
-                                                   NodeRecord(3, inf) + NodeRecord(4, -nan) + NodeRecord(0));
-  EXPECT_EQ(ReadFile(dir / "out/" + kElementFile), ElementRecord(1, 0.6, 0.8, 0.0, '\xFF') +
-                                                      ElementRecord(0, 0.0, 0.0, 0.0, '\xFF') +
-                                                      ElementRecord(-2, 1.0, 2.0, 3.0).substr(0, 20));
+                                                    NodeRecord(3, inf) + NodeRecord(4, -nan) +
+                                                    NodeRecord(0));
+  EXPECT_EQ(ReadFile(dir / "out/" + kElementFile),
+            ElementRecord(1, 0.6, 0.8, 0.0, '\xFF') + ElementRecord(0, 0.0, 0.0, 0.0, '\xFF') +
+                ElementRecord(-2, 1.0, 2.0, 3.0).substr(0, 20));
   EXPECT_EQ(ReadFile(dir / "out/" + kCentreFile), SampleCentre(1));
   EXPECT_EQ(ReadFile(dir / "out/" + kVolumeFile), SampleVolume(1) + "\x01\xA0\xFF" + Int32(2));
 }
@@ -613,18 +630,20 @@ TEST_F(Post, MakeResultsRejectsALineItDoesNotKnow) {
     const char* line;
     const char* message;
   };
-  for (const Case& c : {Case{"nodes 1 1.0", "unknown record \"nodes\""},
-                        Case{"bytes nodes 00", "unknown file \"nodes\" (node, element, centre or volume)"},
-                        Case{"element 1 0.6 0.8", "element takes 1 or 4 fields"},
-                        Case{"volume 1 x", "not a real: \"x\""},
-                        Case{"node 2147483648", "not a 32-bit integer: \"2147483648\""},
-                        Case{"fill F", "not a byte of two hex digits: \"F\""},
-                        Case{"volume 1 1.0 cut 13", "cut 13 is longer than the 12-byte record"}}) {
+  for (const Case& c :
+       {Case{"nodes 1 1.0", "unknown record \"nodes\""},
+        Case{"bytes nodes 00", "unknown file \"nodes\" (node, element, centre or volume)"},
+        Case{"element 1 0.6 0.8", "element takes 1 or 4 fields"},
+        Case{"volume 1 x", "not a real: \"x\""},
+        Case{"node 2147483648", "not a 32-bit integer: \"2147483648\""},
+        Case{"fill F", "not a byte of two hex digits: \"F\""},
+        Case{"volume 1 1.0 cut 13", "cut 13 is longer than the 12-byte record"}}) {
     TempDir fresh;
     fresh.Write("results.txt", std::string("node 0\n") + c.line + "\n");
     const RunResult result = RunIn(fresh.path(), kMakeResults, {"results.txt"});
     EXPECT_EQ(result.exit_status, 1) << c.line;
-    EXPECT_EQ(result.standard_error, std::string("make_results: results.txt:2: ") + c.message + "\n");
+    EXPECT_EQ(result.standard_error,
+              std::string("make_results: results.txt:2: ") + c.message + "\n");
     EXPECT_EQ(fresh.List(), std::vector<std::string>{"results.txt"}) << "nothing written";
   }
 }

@@ -27,7 +27,8 @@ const std::vector<std::string> kLaterFiles = {"bh-table-data.txt", "t-cntl-data.
 // A model that runs through every stage: no region rows (so no Prop.csv is
 // needed) and a mesh of one node.
 const std::string kEmptyModelAna = "Title\r\n2DIM,,,\r\n0\r\n0\r\n";
-const std::string kOneNodeMesh = "h1\r\nh2\r\nh3\r\n0,1\r\nNodes\r\n1,0.0,0.0,0\r\nEnd\r\nElements\r\n";
+const std::string kOneNodeMesh =
+    "h1\r\nh2\r\nh3\r\n0,1\r\nNodes\r\n1,0.0,0.0,0\r\nEnd\r\nElements\r\n";
 
 const std::string kLcs = "1 1 0\r\n0.0 0.0 0.0\r\n0.0 0.0 1.0\r\n1.0 0.0 0.0\r\n0 0 0\r\n";
 const std::string kCurrents = "         0        0        0        0        0\r\n";
@@ -79,7 +80,8 @@ TEST(PreparationRun, MissingAnalysisSheetTouchesNoOutput) {
   SeedOldOutputs(dir, kLaterFiles);
   const RunResult run = Prep(dir, {"-v"});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_error, "sheetprep: Ana.csv: cannot open for reading: no such file or directory\n");
+  EXPECT_EQ(run.standard_error,
+            "sheetprep: Ana.csv: cannot open for reading: no such file or directory\n");
   ExpectOldOutputs(dir, kFixedFiles);
   ExpectOldOutputs(dir, kLaterFiles);
 }
@@ -110,7 +112,8 @@ TEST(PreparationRun, UnopenableOutputStopsTheRunThere) {
   std::filesystem::create_directory(dir / "g-celm-data.txt");  // even root cannot write it
   const RunResult run = Prep(dir, {"-v"});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_error, "sheetprep: g-celm-data.txt: cannot open for writing: is a directory\n");
+  EXPECT_EQ(run.standard_error,
+            "sheetprep: g-celm-data.txt: cannot open for writing: is a directory\n");
   EXPECT_EQ(dir.Read("t-dimension-data.txt"), "0\r\n");
   EXPECT_EQ(dir.Read("ch-curr-data.txt"), kCurrents);
   EXPECT_EQ(dir.Read("g-belm-data.txt"), "0 0 0\r\n");
@@ -143,7 +146,8 @@ TEST(PreparationRun, OutputHeldByAnotherProgramIsLeftAlone) {
   const RunResult run = Prep(dir, {"-v"});
   ::close(held);
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_error, "sheetprep: ch-curr-data.txt: cannot open for writing: in use by another program\n");
+  EXPECT_EQ(run.standard_error,
+            "sheetprep: ch-curr-data.txt: cannot open for writing: in use by another program\n");
   EXPECT_EQ(dir.Read("ch-curr-data.txt"), "held by a viewer");
   EXPECT_EQ(dir.Read("t-dimension-data.txt"), "0\r\n");
   EXPECT_FALSE(dir.Exists("g-belm-data.txt"));
@@ -158,7 +162,8 @@ TEST(PreparationRun, InputBeingWrittenByAnotherProgramCannotBeRead) {
   const RunResult run = Prep(dir, {"-v"});
   ::close(writer);
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_error, "sheetprep: Ana.csv: cannot open for reading: in use by another program\n");
+  EXPECT_EQ(run.standard_error,
+            "sheetprep: Ana.csv: cannot open for reading: in use by another program\n");
   EXPECT_FALSE(dir.Exists("t-dimension-data.txt"));
 }
 
@@ -171,7 +176,8 @@ TEST(PreparationRun, FailedWriteIsAFailure) {
   SeedOldOutputs(dir, {"t-lcs-data.txt"});
   const RunResult run = Prep(dir, {"-v"});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_error, "sheetprep: g-belm-data.txt: cannot write: no space left on device\n");
+  EXPECT_EQ(run.standard_error,
+            "sheetprep: g-belm-data.txt: cannot write: no space left on device\n");
   EXPECT_EQ(dir.Read("ch-curr-data.txt"), kCurrents);
   EXPECT_FALSE(dir.Exists("g-celm-data.txt"));
   ExpectOldOutputs(dir, {"t-lcs-data.txt"});
@@ -185,7 +191,8 @@ TEST(PreparationRun, FifoNamesDoNotHang) {
   ASSERT_EQ(::mkfifo((input_dir / "Ana.csv").c_str(), 0666), 0);
   const RunResult input = Prep(input_dir, {"-v"});
   EXPECT_EQ(input.exit_status, 1);
-  EXPECT_EQ(input.standard_error, "sheetprep: Ana.csv:1:1: expected the title line, found end of file\n");
+  EXPECT_EQ(input.standard_error,
+            "sheetprep: Ana.csv:1:1: expected the title line, found end of file\n");
 
   TempDir output_dir;
   output_dir.Write("Ana.csv", kEmptyModelAna);

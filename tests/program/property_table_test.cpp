@@ -9,7 +9,8 @@
 namespace sheet::testing {
 namespace {
 
-const std::string kOneNodeMesh = "h1\r\nh2\r\nh3\r\n0,1\r\nNodes\r\n1,0.0,0.0,0\r\nEnd\r\nElements\r\n";
+const std::string kOneNodeMesh =
+    "h1\r\nh2\r\nh3\r\n0,1\r\nNodes\r\n1,0.0,0.0,0\r\nEnd\r\nElements\r\n";
 const std::string kZeroRow =
     "         0  0.00000E+000  0.00000E+000  0.00000E+000  0.00000E+000  0.00000E+000\r\n";
 const std::string kZeroProperty = "  0.00000E+000  0.00000E+000  0.00000E+000  0.00000E+000\r\n";
@@ -43,7 +44,8 @@ TEST(PropertyTable, NoRegionRowsGiveTheClosingRecordOnly) {
 }
 
 TEST(PropertyTable, OrdinaryRowWithItsMaterialFound) {
-  TempDir dir = RunModel({"t\r\n2DIM\r\n1\r\n3,IRON,2,2\r\n0\r\n", "1\r\n2,Steel,1,x,\r\n1,0,0\r\n"});
+  TempDir dir =
+      RunModel({"t\r\n2DIM\r\n1\r\n3,IRON,2,2\r\n0\r\n", "1\r\n2,Steel,1,x,\r\n1,0,0\r\n"});
   EXPECT_EQ(dir.Read("t-prop-data.txt"),
             Region("1", "2") + kZeroProperty + kZeroRow + kZeroRow + kZeroRow + kClosing);
 }
@@ -52,10 +54,11 @@ TEST(PropertyTable, MagnetRecordCarriesDirectionAndMagnetValue) {
   // Material 4 is a magnet material: its last point 12000 gives 1.2.
   TempDir dir = RunModel({"t\r\n2DIM\r\n1\r\n5,PMAG,4,4,0.0,1.0,0\r\n0\r\n",
                           "1\r\n4,Ferrite,2,m,\r\n1,0,0\r\n2,-900,12000\r\n"});
-  EXPECT_EQ(dir.Read("t-prop-data.txt"),
-            Region("1", "4") + kZeroProperty +
-                "         0  0.00000E+000  1.00000E+000  0.00000E+000  1.20000E+000  0.00000E+000\r\n" +
-                kZeroRow + kZeroRow + kClosing);
+  EXPECT_EQ(
+      dir.Read("t-prop-data.txt"),
+      Region("1", "4") + kZeroProperty +
+          "         0  0.00000E+000  1.00000E+000  0.00000E+000  1.20000E+000  0.00000E+000\r\n" +
+          kZeroRow + kZeroRow + kClosing);
 }
 
 TEST(PropertyTable, SecondMagnetAndCoilRowsUseTheSecondEntries) {
@@ -71,16 +74,17 @@ TEST(PropertyTable, SecondMagnetAndCoilRowsUseTheSecondEntries) {
   TempDir dir = RunModel({ana, prop});
   const std::string expected =
       Region("1", "4") + kZeroProperty +
-      "         1  1.00000E-001  2.00000E-001  0.00000E+000  1.00000E+000  0.00000E+000\r\n" + kZeroRow +
-      kZeroRow +  //
+      "         1  1.00000E-001  2.00000E-001  0.00000E+000  1.00000E+000  0.00000E+000\r\n" +
+      kZeroRow + kZeroRow +  //
       Region("2", "3") + kZeroProperty + kZeroRow + kZeroRow +
       "         0  0.00000E+000  0.00000E+000  0.00000E+000  2.50000E+000  0.00000E+000\r\n" +
       Region("3", "2") + kZeroProperty + kZeroRow + kZeroRow + kZeroRow +  //
       Region("4", "6") + kZeroProperty +
-      "         0 -5.00000E-001  2.50000E-001  0.00000E+000 -5.00000E-001  0.00000E+000\r\n" + kZeroRow +
-      kZeroRow +  //
+      "         0 -5.00000E-001  2.50000E-001  0.00000E+000 -5.00000E-001  0.00000E+000\r\n" +
+      kZeroRow + kZeroRow +  //
       Region("5", "3") + kZeroProperty + kZeroRow + kZeroRow +
-      "         0  0.00000E+000  0.00000E+000  0.00000E+000 -7.75000E+000  0.00000E+000\r\n" + kClosing;
+      "         0  0.00000E+000  0.00000E+000  0.00000E+000 -7.75000E+000  0.00000E+000\r\n" +
+      kClosing;
   EXPECT_EQ(dir.Read("t-prop-data.txt"), expected);
 }
 
@@ -93,19 +97,23 @@ TEST(PropertyTable, MagnetRowWithoutMagnetEntryGetsZero) {
   const std::string prop = "2\r\n7,M,1,m,\r\n1,0,8000\r\n4,C,1,c,\r\n1,0,3000\r\n";
   TempDir dir = RunModel({ana, prop});
   const std::string content = dir.Read("t-prop-data.txt");
-  EXPECT_NE(content.find("         0  0.00000E+000  1.00000E+000  0.00000E+000  8.00000E-001  0.00000E+000\r\n"),
-            std::string::npos);
-  EXPECT_NE(content.find("        -2  1.00000E+000  0.00000E+000  0.00000E+000  0.00000E+000  0.00000E+000\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      content.find(
+          "         0  0.00000E+000  1.00000E+000  0.00000E+000  8.00000E-001  0.00000E+000\r\n"),
+      std::string::npos);
+  EXPECT_NE(
+      content.find(
+          "        -2  1.00000E+000  0.00000E+000  0.00000E+000  0.00000E+000  0.00000E+000\r\n"),
+      std::string::npos)
       << content;
 }
 
 TEST(PropertyTable, RowWhoseMaterialHasNoSheetRowGetsZeroProperty) {
-  TempDir dir = RunModel({"t\r\n2DIM\r\n2\r\n1,IRON,2,2\r\n2,AIR,9,9\r\n0\r\n",
-                          "1\r\n2,Steel,1,x,\r\n1,0,0\r\n"});
+  TempDir dir = RunModel(
+      {"t\r\n2DIM\r\n2\r\n1,IRON,2,2\r\n2,AIR,9,9\r\n0\r\n", "1\r\n2,Steel,1,x,\r\n1,0,0\r\n"});
   EXPECT_EQ(dir.Read("t-prop-data.txt"), Region("1", "2") + kZeroProperty + kZeroRow + kZeroRow +
-                                             kZeroRow + Region("2", "9") + kZeroProperty + kZeroRow +
-                                             kZeroRow + kZeroRow + kClosing);
+                                             kZeroRow + Region("2", "9") + kZeroProperty +
+                                             kZeroRow + kZeroRow + kZeroRow + kClosing);
 }
 
 // A third magnet value beyond the 32-bit range cannot be written as the
@@ -120,10 +128,10 @@ TEST(PropertyTable, MagnetAxisBeyondThirtyTwoBitsFails) {
     const RunResult run = RunIn(dir.path(), SHEETPREP_PATH, {"-v"});
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.standard_error,
-              "sheetprep: Ana.csv: the third magnet value of region row 2 does not fit a 32-bit integer\n");
-    EXPECT_EQ(dir.Read("t-prop-data.txt"),
-              Region("1", "2") + kZeroProperty + kZeroRow + kZeroRow + kZeroRow + Region("2", "4") +
-                  kZeroProperty);
+              "sheetprep: Ana.csv: the third magnet value of region row 2 does not fit a 32-bit "
+              "integer\n");
+    EXPECT_EQ(dir.Read("t-prop-data.txt"), Region("1", "2") + kZeroProperty + kZeroRow + kZeroRow +
+                                               kZeroRow + Region("2", "4") + kZeroProperty);
     EXPECT_EQ(dir.Read("t-fixc-data.txt"), "old");
   }
 }

@@ -17,9 +17,9 @@ inline const std::string kModel = std::string(EXAMPLES_DIR) + "/model";
 inline const std::vector<std::string> kModelInputs = {"Ana.csv", "Prop.csv", "Model.msh"};
 // In the order sheetprep writes them.
 inline const std::vector<std::string> kPrepOutputs = {
-    "t-dimension-data.txt", "ch-curr-data.txt", "g-belm-data.txt", "g-celm-data.txt",
+    "t-dimension-data.txt", "ch-curr-data.txt",  "g-belm-data.txt", "g-celm-data.txt",
     "t-lcs-data.txt",       "bh-table-data.txt", "t-cntl-data.txt", "t-node-data.txt",
-    "t-felm-data.txt",      "t-prop-data.txt",  "t-fixc-data.txt"};
+    "t-felm-data.txt",      "t-prop-data.txt",   "t-fixc-data.txt"};
 inline const std::vector<std::string> kResultFiles = {"at-nresl-struct.tmp", "at-eresl-struct.tmp",
                                                       "t-felm-cntr.tmp", "t-felm-vole.tmp"};
 inline const std::string kPostFile = "Model_post.pst";

@@ -24,8 +24,11 @@ inline bool FormatsAgree(double value) {
     for (bool blank : {true, false}) {
       char fast[64];
       char exact[64];
-      const std::string_view a(fast, static_cast<std::size_t>(FormatExponent(fast, value, precision, blank) - fast));
-      const std::string_view b(exact, static_cast<std::size_t>(FormatExponentExact(exact, value, precision, blank) - exact));
+      const std::string_view a(
+          fast, static_cast<std::size_t>(FormatExponent(fast, value, precision, blank) - fast));
+      const std::string_view b(
+          exact,
+          static_cast<std::size_t>(FormatExponentExact(exact, value, precision, blank) - exact));
       if (a != b) return false;
     }
   }
@@ -34,7 +37,8 @@ inline bool FormatsAgree(double value) {
 
 inline bool AgreeAroundTheNearestDouble(const std::string& decimal) {
   double value = 0;
-  if (std::from_chars(decimal.data(), decimal.data() + decimal.size(), value).ec != std::errc()) return true;
+  if (std::from_chars(decimal.data(), decimal.data() + decimal.size(), value).ec != std::errc())
+    return true;
   return FormatsAgree(value) && FormatsAgree(std::nextafter(value, 0.0)) &&
          FormatsAgree(std::nextafter(value, INFINITY)) && FormatsAgree(-value);
 }
@@ -65,7 +69,8 @@ inline std::optional<double> FindFastPathMismatch(std::uint64_t seed, std::uint6
       if (!AgreeAroundTheNearestDouble(decimal)) return std::strtod(decimal.c_str(), nullptr);
     }
     for (int e = -324; e <= 308; ++e) {
-      const std::string nines = "9." + std::string(static_cast<std::size_t>(digits - 1), '9') + "5e" + std::to_string(e);
+      const std::string nines =
+          "9." + std::string(static_cast<std::size_t>(digits - 1), '9') + "5e" + std::to_string(e);
       if (!AgreeAroundTheNearestDouble(nines)) return std::strtod(nines.c_str(), nullptr);
     }
   }

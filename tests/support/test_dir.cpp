@@ -115,7 +115,12 @@ namespace {
 void OpenUpForNobody(const std::string& directory) {
   ::chmod(directory.c_str(), 0777);
   for (auto& entry : fs::directory_iterator(directory)) {
-    if (!entry.is_symlink()) ::chmod(entry.path().c_str(), entry.is_directory() ? 0777 : (fs::status(entry).permissions() & fs::perms::owner_write) != fs::perms::none ? 0666 : 0444);
+    if (!entry.is_symlink())
+      ::chmod(entry.path().c_str(),
+              entry.is_directory() ? 0777
+              : (fs::status(entry).permissions() & fs::perms::owner_write) != fs::perms::none
+                  ? 0666
+                  : 0444);
   }
 }
 
@@ -163,7 +168,8 @@ StartedRun::StartedRun(const std::string& directory, const std::string& program,
   if (pid_ == 0) {
     if (conditions.unprivileged && ::geteuid() == 0) {
       constexpr gid_t kNobody = 65534;
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(126);
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        ::_exit(126);
     }
     if (::chdir(directory.c_str()) != 0) ::_exit(127);
     // The programs must cope with these signals on their own: start them
@@ -183,7 +189,8 @@ StartedRun::StartedRun(const std::string& directory, const std::string& program,
     ::dup2(err_fd_, 2);
     ::close(out_fd_);
     ::close(err_fd_);
-    if (conditions.time_limit_seconds > 0) ::alarm(conditions.time_limit_seconds);  // kept across exec
+    if (conditions.time_limit_seconds > 0)
+      ::alarm(conditions.time_limit_seconds);  // kept across exec
     // Stops at the exec for the parent to trace it; goes on untraced if the
     // system does not allow it.
     if (trace) ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);

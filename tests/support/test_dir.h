@@ -47,9 +47,9 @@ struct RunResult {
 
 // What a run is subject to beyond its directory and arguments.
 struct RunConditions {
-  long long file_size_limit = -1;  // bytes, as `ulimit -f` sets; -1: none
-  unsigned time_limit_seconds = 0; // SIGALRM ends the run then; 0: none
-  bool unprivileged = false;       // as RunUnprivilegedIn
+  long long file_size_limit = -1;   // bytes, as `ulimit -f` sets; -1: none
+  unsigned time_limit_seconds = 0;  // SIGALRM ends the run then; 0: none
+  bool unprivileged = false;        // as RunUnprivilegedIn
   // Standard output and error are a pipe whose reader has gone, as in
   // `sheetprep -v 2>&1 | true`; nothing is captured.
   bool output_to_closed_pipe = false;
@@ -89,7 +89,7 @@ class StartedRun {
   int err_fd_ = -1;
   bool measure_ = false;  // its peak memory was asked for
   bool traced_ = false;
-  bool ended_ = false;    // reaped already (it could not be traced)
+  bool ended_ = false;  // reaped already (it could not be traced)
   int status_ = 0;
 };
 

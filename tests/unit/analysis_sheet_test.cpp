@@ -64,9 +64,9 @@ TEST(AnalysisSheet, DimensionKeywordIsTheFirstFourCharactersOfLineTwo) {
     bool two_dimensional;
   };
   const std::vector<Case> cases = {
-      {"2DIM,,,,\n", "2DIM", true},   {"2DIMENSION\n", "2DIM", true},
-      {"2dim\n", "2dim", false},      {"2D\n", "2D\n", false},
-      {"\n", "\n", false},            {"3DIM\n", "3DIM", false},
+      {"2DIM,,,,\n", "2DIM", true}, {"2DIMENSION\n", "2DIM", true},
+      {"2dim\n", "2dim", false},    {"2D\n", "2D\n", false},
+      {"\n", "\n", false},          {"3DIM\n", "3DIM", false},
       {"2DIM", "2DIM", true},  // no line end at all: the count then follows on... nothing
   };
   for (const Case& c : cases) {
@@ -102,7 +102,8 @@ TEST(AnalysisSheet, KindTextsAreKeptExactly) {
 
 TEST(AnalysisSheet, MaterialNumbersOfAnyValueEnterTheListOnce) {
   const AnalysisSheet parsed = Parse("t\nx\n4\n2,IRON,7,7\n9,AIR,0,-3\n9,AIR,-3,7\n1,X,5,0\n0\n");
-  EXPECT_EQ(MaterialList(parsed), (std::vector<std::pair<int, int>>{{7, 0}, {0, 1}, {-3, 1}, {5, 3}}));
+  EXPECT_EQ(MaterialList(parsed),
+            (std::vector<std::pair<int, int>>{{7, 0}, {0, 1}, {-3, 1}, {5, 3}}));
 }
 
 TEST(AnalysisSheet, DeclaredCoilCountIsIgnored) {
@@ -154,16 +155,23 @@ TEST(AnalysisSheet, FailuresNameTheLineColumnAndWhatWasExpected) {
       // and COIL stands where the first material number belongs.
       {"t\n2DIM\n1\n1 ,COIL,3,4\n0\n",
        "Ana.csv:4:4: expected the first material number of region row 1, found \"COIL\""},
-      {"t\n2DIM\n1\n1,IRON", "Ana.csv:4:7: expected the ',' that ends the kind of region row 1, found end of file"},
-      {"t\n2DIM\n1\n1,IRON,1,1", "Ana.csv:4:11: expected the separator after the second material number of region row 1, found end of file"},
+      {"t\n2DIM\n1\n1,IRON",
+       "Ana.csv:4:7: expected the ',' that ends the kind of region row 1, found end of file"},
+      {"t\n2DIM\n1\n1,IRON,1,1",
+       "Ana.csv:4:11: expected the separator after the second material number of region row 1, "
+       "found end of file"},
       {"t\n2DIM\n1\n1,PMAG,1,1,0.0,x,0\n0\n",
        "Ana.csv:4:16: expected the second magnet value of region row 1, found \"x\""},
-      {"t\n2DIM\n1\n1,PMAG,1,1,0.0,1.0,0", "Ana.csv:4:21: expected the separator after a magnet value of region row 1, found end of file"},
+      {"t\n2DIM\n1\n1,PMAG,1,1,0.0,1.0,0",
+       "Ana.csv:4:21: expected the separator after a magnet value of region row 1, found end of "
+       "file"},
       {"t\n2DIM\n0\n", "Ana.csv:4:1: expected the number of coil entries, found end of file"},
       {"t\n2DIM\n2\n1,COIL,1,1\n2,COIL,1,1\n2\n1,1,2.5\n",
        "Ana.csv:8:1: expected the first number of coil entry 2, found end of file"},
-      {"t\n2DIM\n1\n1,COIL,1,1\n1\n1,1,\n", "Ana.csv:7:1: expected the current of coil entry 1, found end of file"},
-      {"t\n2DIM\n99999999999\n", "Ana.csv:3:1: expected the number of region rows, found \"99999999999\" (out of range)"},
+      {"t\n2DIM\n1\n1,COIL,1,1\n1\n1,1,\n",
+       "Ana.csv:7:1: expected the current of coil entry 1, found end of file"},
+      {"t\n2DIM\n99999999999\n",
+       "Ana.csv:3:1: expected the number of region rows, found \"99999999999\" (out of range)"},
   };
   for (const Case& c : cases) EXPECT_EQ(Failure(c.text), c.message) << c.text;
 }

@@ -72,11 +72,8 @@ TEST(BhTableState, TablesFollowTheMaterialList) {
                              "9,Magnet,1,m,\n1,-100,12000\n"
                              "-3,Hyst,2,h,\n1,0,0,5,6\n2,10,20,7,8\n"
                              "8,Beyond the count,1,b,\n1,1,1\n"));
-  const MaterialState state = RunStage(dir, SheetOf({{4, "IRON"},
-                                                     {7, "PMAG"},
-                                                     {9, "PMAG"},
-                                                     {-3, "HYST"},
-                                                     {8, ""}}));
+  const MaterialState state =
+      RunStage(dir, SheetOf({{4, "IRON"}, {7, "PMAG"}, {9, "PMAG"}, {-3, "HYST"}, {8, ""}}));
   EXPECT_EQ(state.property_row_count, 3);
   ASSERT_EQ(state.material_properties.size(), 5u);
   ExpectProperty(state.material_properties[0], 4.0);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fcntl.h>
+#include <cstring>
 #include <string>
 
 #include "common/fatal_exit.h"
@@ -94,7 +94,8 @@ TEST(LittleEndian, DecodesWhateverTheHost) {
   EXPECT_EQ(DecodeInt32(smallest), INT32_MIN);
   EXPECT_EQ(DecodeInt32(ordered), 0x04030201);
   const unsigned char one[8] = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
-  const unsigned char minus_quarter_thousandth[8] = {0xFC, 0xA9, 0xF1, 0xD2, 0x4D, 0x62, 0x30, 0xBF};
+  const unsigned char minus_quarter_thousandth[8] = {0xFC, 0xA9, 0xF1, 0xD2,
+                                                     0x4D, 0x62, 0x30, 0xBF};
   EXPECT_EQ(DecodeDouble(one), 1.0);
   EXPECT_EQ(DecodeDouble(minus_quarter_thousandth), -2.5e-4);
 }

@@ -51,41 +51,50 @@ TEST(Expect, FailureNamesPlaceWhatWasExpectedAndWhatWasFound) {
     LineBuffer line;
     ExpectLine(r, line, "the title line");
   };
-  EXPECT_EQ(Failure("Title\r\n2DIM\r\n3\r\n1,  COIL,3", [&](TextReader& r) {
-              LineBuffer line;
-              ReadLine(r, line);
-              ReadLine(r, line);
-              ExpectInt(r, "the row count");
-              ExpectInt(r, "the region number");
-              ExpectChar(r, "a separator");
-              int_read(r);
-            }),
+  EXPECT_EQ(Failure("Title\r\n2DIM\r\n3\r\n1,  COIL,3",
+                    [&](TextReader& r) {
+                      LineBuffer line;
+                      ReadLine(r, line);
+                      ReadLine(r, line);
+                      ExpectInt(r, "the row count");
+                      ExpectInt(r, "the region number");
+                      ExpectChar(r, "a separator");
+                      int_read(r);
+                    }),
             "Ana.csv:4:5: expected the first material number, found \"COIL\"");
-  EXPECT_EQ(Failure("", int_read), "Ana.csv:1:1: expected the first material number, found end of file");
-  EXPECT_EQ(Failure("\r\n\r\n  ", real_read), "Ana.csv:3:3: expected the current, found end of file");
+  EXPECT_EQ(Failure("", int_read),
+            "Ana.csv:1:1: expected the first material number, found end of file");
+  EXPECT_EQ(Failure("\r\n\r\n  ", real_read),
+            "Ana.csv:3:3: expected the current, found end of file");
   EXPECT_EQ(Failure("  .e5", real_read), "Ana.csv:1:3: expected the current, found \".e5\"");
-  EXPECT_EQ(Failure("\r\n12345678901,", int_read),
-            "Ana.csv:2:1: expected the first material number, found \"12345678901\" (out of range)");
-  EXPECT_EQ(Failure("1e999", real_read), "Ana.csv:1:1: expected the current, found \"1e999\" (out of range)");
-  EXPECT_EQ(Failure("ab\x1a" "cd", [&](TextReader& r) {
-              r.Get();
-              r.Get();
-              char_read(r);
-            }),
+  EXPECT_EQ(
+      Failure("\r\n12345678901,", int_read),
+      "Ana.csv:2:1: expected the first material number, found \"12345678901\" (out of range)");
+  EXPECT_EQ(Failure("1e999", real_read),
+            "Ana.csv:1:1: expected the current, found \"1e999\" (out of range)");
+  EXPECT_EQ(Failure("ab\x1a"
+                    "cd",
+                    [&](TextReader& r) {
+                      r.Get();
+                      r.Get();
+                      char_read(r);
+                    }),
             "Ana.csv:1:3: expected a separator, found end of file");
-  EXPECT_EQ(Failure("a\r\nb", [&](TextReader& r) {
-              line_read(r);
-              line_read(r);
-              line_read(r);
-            }),
+  EXPECT_EQ(Failure("a\r\nb",
+                    [&](TextReader& r) {
+                      line_read(r);
+                      line_read(r);
+                      line_read(r);
+                    }),
             "Ana.csv:2:2: expected the title line, found end of file");
 }
 
 TEST(Expect, FailAtGivesAMessageOfItsOwnAtTheReadersPlace) {
-  EXPECT_EQ(Failure("PMAG\r\n", [](TextReader& r) {
-              r.Get();
-              FailAt(r, "a magnet needs three values");
-            }),
+  EXPECT_EQ(Failure("PMAG\r\n",
+                    [](TextReader& r) {
+                      r.Get();
+                      FailAt(r, "a magnet needs three values");
+                    }),
             "Ana.csv:1:2: a magnet needs three values");
 }
 
@@ -114,30 +123,34 @@ TEST(Expect, PlaceIsRightAcrossReadBlocks) {
   for (int i = 1; i <= kLines; ++i) text += std::to_string(i) + ",1.5,2.5\r\n";
   text += "   x";
   TextReader reader(std::string_view(text), "Model.msh");
-  EXPECT_EQ(Failure(reader, [](TextReader& r) {
-              for (;;) {
-                ExpectInt(r, "the node number");
-                ExpectChar(r, "a separator");
-                ExpectReal(r, "x");
-                ExpectChar(r, "a separator");
-                ExpectReal(r, "y");
-              }
-            }),
-            "Model.msh:" + std::to_string(kLines + 1) + ":4: expected the node number, found \"x\"");
+  EXPECT_EQ(
+      Failure(reader,
+              [](TextReader& r) {
+                for (;;) {
+                  ExpectInt(r, "the node number");
+                  ExpectChar(r, "a separator");
+                  ExpectReal(r, "x");
+                  ExpectChar(r, "a separator");
+                  ExpectReal(r, "y");
+                }
+              }),
+      "Model.msh:" + std::to_string(kLines + 1) + ":4: expected the node number, found \"x\"");
 
   // "1\n2\r\n\n  34 y": a lone CR is white space to a field read.
   TextReader blocks(BlockDescriptor({"1\r", "\n2\r", "\r\n", "\r", "\n  3", "4 y"}), "Model.msh");
-  EXPECT_EQ(Failure(blocks, [](TextReader& r) {
-              for (;;) ExpectInt(r, "a number");
-            }),
+  EXPECT_EQ(Failure(blocks,
+                    [](TextReader& r) {
+                      for (;;) ExpectInt(r, "a number");
+                    }),
             "Model.msh:4:6: expected a number, found \"y\"");
 }
 
 TEST(Expect, FailureTextWithAndWithoutAPlace) {
   EXPECT_EQ(DescribeFailure({"Ana.csv", 7, 3, "expected x, found \"y\""}),
             "Ana.csv:7:3: expected x, found \"y\"");
-  EXPECT_EQ(DescribeFailure({"Prop.csv", 0, 0, "cannot open for reading: no such file or directory"}),
-            "Prop.csv: cannot open for reading: no such file or directory");
+  EXPECT_EQ(
+      DescribeFailure({"Prop.csv", 0, 0, "cannot open for reading: no such file or directory"}),
+      "Prop.csv: cannot open for reading: no such file or directory");
   EXPECT_EQ(DescribeFailure({"", 0, 0, "out of memory"}), "out of memory");
 }
 

@@ -25,10 +25,14 @@ constexpr std::size_t kBlock = TextReader::kBlockSize;
 
 const char* Name(FieldStatus status) {
   switch (status) {
-    case FieldStatus::converted: return "converted";
-    case FieldStatus::no_match: return "no_match";
-    case FieldStatus::end_of_file: return "end_of_file";
-    case FieldStatus::out_of_range: return "out_of_range";
+    case FieldStatus::converted:
+      return "converted";
+    case FieldStatus::no_match:
+      return "no_match";
+    case FieldStatus::end_of_file:
+      return "end_of_file";
+    case FieldStatus::out_of_range:
+      return "out_of_range";
   }
   return "?";
 }
@@ -98,8 +102,12 @@ TEST(FieldScanner, IntegerField) {
       {".5", no_match, 0, ".5"},
       {"", end_of_file, 0, ""},
       {" \r\n\t", end_of_file, 0, ""},
-      {"\x1a" "12", end_of_file, 0, ""},
-      {"12\x1a" "34", converted, 12, ""},
+      {"\x1a"
+       "12",
+       end_of_file, 0, ""},
+      {"12\x1a"
+       "34",
+       converted, 12, ""},
   };
   for (const auto& c : cases) {
     const auto read = ReadInt(c.text);
@@ -144,7 +152,7 @@ TEST(FieldScanner, RealField) {
       {"12,3", converted, 12.0, ",3"},
       {"0x1p3", converted, 0.0, "x1p3"},
       {"0.1", converted, 0.1, ""},
-      {"9007199254740993", converted, 9007199254740992.0, ""},    // tie: to even
+      {"9007199254740993", converted, 9007199254740992.0, ""},  // tie: to even
       {"9007199254740993.0000000000001", converted, 9007199254740994.0, ""},
       {"2.2250738585072011e-308", converted, 2.2250738585072009e-308, ""},
       {"123456789012345678901234567890e-29", converted, 1.2345678901234568, ""},
@@ -208,7 +216,8 @@ TEST(FieldScanner, RealFieldRoundsLikeStrtod) {
     const int whole = static_cast<int>(random() % 22);
     const int fraction = static_cast<int>(random() % 22);
     text += digits(whole);
-    if (whole == 0 || random() % 2) text += '.' + digits(whole == 0 && fraction == 0 ? 1 : fraction);
+    if (whole == 0 || random() % 2)
+      text += '.' + digits(whole == 0 && fraction == 0 ? 1 : fraction);
     if (random() % 2) {
       text += random() % 2 ? 'e' : 'E';
       if (random() % 2) text += random() % 2 ? '-' : '+';
@@ -263,14 +272,10 @@ struct ScanCase {
 TEST(FieldScanner, ScanCountsFieldsUpToTheFirstFailure) {
   using enum FieldStatus;
   const ScanCase cases[] = {
-      {"7,2.5\r\n", 3, false, converted, "\n"},
-      {" 7 2.5", 3, false, converted, ""},
-      {"7,x", 2, false, no_match, "x"},
-      {"7,1e999", 2, false, out_of_range, "1e999"},
-      {"7,", 2, false, end_of_file, ""},
-      {"7", 1, false, end_of_file, ""},
-      {"x,2.5", 0, false, no_match, "x,2.5"},
-      {"", 0, true, end_of_file, ""},
+      {"7,2.5\r\n", 3, false, converted, "\n"}, {" 7 2.5", 3, false, converted, ""},
+      {"7,x", 2, false, no_match, "x"},         {"7,1e999", 2, false, out_of_range, "1e999"},
+      {"7,", 2, false, end_of_file, ""},        {"7", 1, false, end_of_file, ""},
+      {"x,2.5", 0, false, no_match, "x,2.5"},   {"", 0, true, end_of_file, ""},
       {"\r\n  \r\n", 0, true, end_of_file, ""},
   };
   for (const auto& c : cases) {
@@ -310,10 +315,13 @@ TEST(FieldScanner, ScanWithWhiteSpaceInTheTemplate) {
 
 // A token split at every place between two read blocks reads as if whole.
 TEST(FieldScanner, TokensSplitBetweenReadBlocks) {
-  const std::string ints[] = {"-123456", "+42", "2147483647", "0000000000000000000000000000000000000000000000000000000000000000000000009"};
+  const std::string ints[] = {
+      "-123456", "+42", "2147483647",
+      "0000000000000000000000000000000000000000000000000000000000000000000000009"};
   for (const std::string& token : ints) {
     for (std::size_t k = 1; k < token.size(); ++k) {
-      TextReader reader(BlockDescriptor({" " + token.substr(0, k), token.substr(k) + ",rest"}), "f.csv");
+      TextReader reader(BlockDescriptor({" " + token.substr(0, k), token.substr(k) + ",rest"}),
+                        "f.csv");
       const auto read = ReadInt(reader);
       EXPECT_STREQ(Name(read.status), "converted") << token << " split at " << k;
       EXPECT_EQ(read.value, std::stoi(token)) << token << " split at " << k;
@@ -321,7 +329,11 @@ TEST(FieldScanner, TokensSplitBetweenReadBlocks) {
     }
   }
   const std::pair<std::string, std::string> reals[] = {
-      {"-1.25e+10", ""}, {"5.", ""}, {".5e-3", ""}, {"1e", "e"}, {"1e-", "e-"},
+      {"-1.25e+10", ""},
+      {"5.", ""},
+      {".5e-3", ""},
+      {"1e", "e"},
+      {"1e-", "e-"},
       {"0.1000000000000000000000000000000000000000000000000000000000000000000000001", ""},
   };
   for (const auto& [token, left] : reals) {

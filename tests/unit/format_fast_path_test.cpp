@@ -14,8 +14,9 @@ TEST(FormatFastPath, AgreesWithThePlainPath) {
 }
 
 TEST(FormatFastPath, TiesAndCarriesOfTheWorkedExamples) {
-  for (double value : {1.140625, 1.999995, 9.9999996, 9.999995, 0.25, 99999.95, 1e-300, 4.9406564584124654e-324,
-                       1.7976931348623157e308, 2.2250738585072014e-308, 123456.5, 0.5, 1.5e-7}) {
+  for (double value :
+       {1.140625, 1.999995, 9.9999996, 9.999995, 0.25, 99999.95, 1e-300, 4.9406564584124654e-324,
+        1.7976931348623157e308, 2.2250738585072014e-308, 123456.5, 0.5, 1.5e-7}) {
     EXPECT_TRUE(FormatsAgree(value)) << value;
     EXPECT_TRUE(FormatsAgree(-value)) << value;
   }

@@ -83,7 +83,7 @@ TEST(FormatNumber, WorkedExamples) {
       {"% 1.5E", 1.234565, " 1.23456E+000"},  // 1.2345649999999999 in 17 digits
       {"%1.1lf", 123456789.25, "123456789.3"},
       {"%1.1lf", -0.25, "-0.3"},
-      {"%1.1lf", 0.15, "0.1"},                 // 0.14999999999999999
+      {"%1.1lf", 0.15, "0.1"},  // 0.14999999999999999
       {"%1.1lf", 0.05, "0.1"},
       {"%1.1lf", 0.04, "0.0"},
       {"%1.1lf", -0.04, "-0.0"},
@@ -127,7 +127,8 @@ TEST(FormatNumber, IntegerIsRightAlignedAndNeverCut) {
       {2147483647, 10, "2147483647"},
       {7, 10, "         7"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Integer(c.value, c.width), c.text) << c.value << " in " << c.width;
+  for (const auto& c : cases)
+    EXPECT_EQ(Integer(c.value, c.width), c.text) << c.value << " in " << c.width;
 }
 
 // The 17 significant digits and the decimal exponent of |value|, from the C
@@ -170,7 +171,8 @@ std::string ExpectedExponent(double value, int precision, bool blank) {
     ++d.exponent;
   }
   char exponent[16];
-  std::snprintf(exponent, sizeof exponent, "E%c%03d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
+  std::snprintf(exponent, sizeof exponent, "E%c%03d", d.exponent < 0 ? '-' : '+',
+                std::abs(d.exponent));
   std::string text = std::signbit(value) ? "-" : blank ? " " : "";
   return text + d.digits[0] + "." + d.digits.substr(1) + exponent;
 }
@@ -219,7 +221,8 @@ TEST(FormatNumber, ExponentFormAgreesWithAnIndependentRounding) {
   std::mt19937_64 random(7);
   for (int i = 0; i < 4000; ++i) {
     const double value = i % 2 ? RandomFiniteDouble(random) : RandomTie(random, i % 4 ? 6 : 8);
-    for (const auto& [precision, blank] : {std::pair{5, true}, std::pair{7, true}, std::pair{1, false}}) {
+    for (const auto& [precision, blank] :
+         {std::pair{5, true}, std::pair{7, true}, std::pair{1, false}}) {
       ASSERT_EQ(Exponent(value, precision, blank), ExpectedExponent(value, precision, blank))
           << "%." << precision << "E of " << std::bit_cast<std::uint64_t>(value);
     }
@@ -231,9 +234,15 @@ TEST(FormatNumber, FixedFormAgreesWithAnIndependentRounding) {
   for (int i = 0; i < 3000; ++i) {
     double value;
     switch (i % 3) {
-      case 0: value = RandomFiniteDouble(random); break;
-      case 1: value = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) / 20.0; break;
-      default: value = std::ldexp(static_cast<double>(random() % 1000000), static_cast<int>(random() % 120) - 60);
+      case 0:
+        value = RandomFiniteDouble(random);
+        break;
+      case 1:
+        value = static_cast<double>(static_cast<std::int64_t>(random() % 2000001) - 1000000) / 20.0;
+        break;
+      default:
+        value = std::ldexp(static_cast<double>(random() % 1000000),
+                           static_cast<int>(random() % 120) - 60);
     }
     ASSERT_EQ(Fixed(value, 1), ExpectedFixed(value, 1)) << std::bit_cast<std::uint64_t>(value);
   }

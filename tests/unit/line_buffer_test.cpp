@@ -46,18 +46,23 @@ TEST(LineRead, TakesLinesAndPartsOfLongLines) {
       {"empty file", "", {}},
       {"end byte", std::string("ab\r\ncd\x1a\r\nef"), {"ab\n", "cd"}},
       {"lone cr inside a line", "a\rb\r\n", {"a\rb\n"}},
-      {"98 characters and the line end", std::string(98, 'x') + "\r\n", {std::string(98, 'x') + "\n"}},
+      {"98 characters and the line end",
+       std::string(98, 'x') + "\r\n",
+       {std::string(98, 'x') + "\n"}},
       {"99 characters and the line end", x99 + "\r\n", {x99, "\n"}},
-      {"250 characters", std::string(250, 'x') + "\ny", {x99, x99, std::string(52, 'x') + "\n", "y"}},
+      {"250 characters",
+       std::string(250, 'x') + "\ny",
+       {x99, x99, std::string(52, 'x') + "\n", "y"}},
       {"zero byte", std::string("a\0b\n", 4), {std::string("a\0b\n", 4)}},
   };
   for (const auto& c : cases) EXPECT_EQ(Lines(c.text), c.lines) << c.name;
 }
 
 TEST(LineRead, LineSplitBetweenReadBlocks) {
-  TextReader reader(BlockDescriptor({"ab", "c\r", "\nde", "f\r", "\r\n", std::string(120, 'y')}), "f.csv");
+  TextReader reader(BlockDescriptor({"ab", "c\r", "\nde", "f\r", "\r\n", std::string(120, 'y')}),
+                    "f.csv");
   EXPECT_EQ(Lines(reader), (std::vector<std::string>{"abc\n", "def\r\n", std::string(99, 'y'),
-                                                      std::string(21, 'y')}));
+                                                     std::string(21, 'y')}));
 }
 
 // Lines of a file much larger than the read buffer, with a CR LF split across

@@ -49,7 +49,8 @@ TEST_F(OutputFileTest, LargeOutputGoesOutInFullBlocks) {
   {
     OutputFile out(Create("big.txt"), "big.txt");
     for (int i = 0; expected.size() < 3 * OutputFile::kBufferSize; ++i) {
-      const std::string piece = std::to_string(i) + std::string(static_cast<std::size_t>(i % 300), '.') + "\r\n";
+      const std::string piece =
+          std::to_string(i) + std::string(static_cast<std::size_t>(i % 300), '.') + "\r\n";
       out.Write(piece);
       expected += piece;
     }
@@ -76,7 +77,8 @@ TEST_F(OutputFileTest, FailedWriteIsAFailureOnClose) {
     FAIL() << "no failure";
   } catch (const RunFailure& failure) {
     EXPECT_EQ(failure.reason().file, "t-prop-data.txt");
-    EXPECT_EQ(std::string(failure.what()), "t-prop-data.txt: cannot write: no space left on device");
+    EXPECT_EQ(std::string(failure.what()),
+              "t-prop-data.txt: cannot write: no space left on device");
   }
   EXPECT_NO_THROW(out.Close());
 }

@@ -11,7 +11,8 @@
 namespace sheet {
 namespace {
 
-std::string Written(std::string_view output_template, std::initializer_list<RecordValue> values = {}) {
+std::string Written(std::string_view output_template,
+                    std::initializer_list<RecordValue> values = {}) {
   std::string sink;
   OutputFile out(&sink, "out.txt");
   WriteRecord(out, output_template, values);

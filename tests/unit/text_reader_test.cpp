@@ -41,9 +41,15 @@ TEST(TextReader, TranslatesLineEndsAndStopsAtTheEndByte) {
       {"lone cr before crlf", "a\r\r\nb", "a\r\nb"},
       {"lf cr", "a\n\rb", "a\n\rb"},
       {"cr at the end of the file", "a\r", "a\r"},
-      {"end byte", std::string("ab\x1a" "cd\r\n"), "ab"},
+      {"end byte",
+       std::string("ab\x1a"
+                   "cd\r\n"),
+       "ab"},
       {"end byte after cr", std::string("a\r\x1a\n"), "a\r"},
-      {"end byte first", std::string("\x1a" "abc"), ""},
+      {"end byte first",
+       std::string("\x1a"
+                   "abc"),
+       ""},
       {"empty", "", ""},
       {"zero byte is a character", std::string("a\0b", 3), std::string("a\0b", 3)},
       {"high bytes", "\xff\xfe\r\n", "\xff\xfe\n"},
@@ -67,7 +73,11 @@ TEST(TextReader, JudgesACarriageReturnAtTheEndOfABlockByTheNextBlock) {
       {"cr | cr | lf", {"\r", "\r", "\n"}, "\r\n"},
       {"cr | cr lf", {"a\r", "\r\nb"}, "a\r\nb"},
       {"cr | lf cr | lf", {"a\r", "\n\r", "\nb"}, "a\n\nb"},
-      {"text | end byte", {"ab", "\x1a" "cd"}, "ab"},
+      {"text | end byte",
+       {"ab",
+        "\x1a"
+        "cd"},
+       "ab"},
       {"end byte ends reading", {"ab\x1a", "cd"}, "ab"},
       {"lf | lf", {"\n", "\n"}, "\n\n"},
   };
@@ -151,12 +161,9 @@ struct PositionCase {
 
 TEST(TextReader, PositionCountsTranslatedCharacters) {
   const PositionCase cases[] = {
-      {"abc", 0, 1, 1},
-      {"abc", 2, 1, 3},
-      {"abc", 3, 1, 4},
-      {"ab\r\ncd", 3, 2, 1},     // CR LF is one character, the line end
-      {"ab\r\ncd", 4, 2, 2},
-      {"a\rb\nc", 3, 1, 4},      // a lone CR takes a column
+      {"abc", 0, 1, 1},      {"abc", 2, 1, 3},
+      {"abc", 3, 1, 4},      {"ab\r\ncd", 3, 2, 1},  // CR LF is one character, the line end
+      {"ab\r\ncd", 4, 2, 2}, {"a\rb\nc", 3, 1, 4},   // a lone CR takes a column
       {"\n\n\nx", 3, 4, 1},
   };
   for (const auto& c : cases) {
@@ -203,7 +210,9 @@ TEST(TextReader, PositionIsRightAfterConsumedTextWasDropped) {
 TEST(TextReader, DescribeNextNamesWhatStandsThere) {
   const std::pair<std::string, std::string> cases[] = {
       {"", "end of file"},
-      {"\x1a" "abc", "end of file"},
+      {"\x1a"
+       "abc",
+       "end of file"},
       {"\r\nabc", "a line end"},
       {"\nabc", "a line end"},
       {"COIL,3", "\"COIL\""},
