@@ -1,5 +1,7 @@
 // Decoding the little-endian integers and IEEE 754 doubles of the solver's
-// binary files, whatever the byte order of the host.
+// binary files. The programs are built for little-endian hosts only (the
+// field scanner reads eight characters as one word too), so a decode is a
+// copy.
 #pragma once
 
 #include <bit>
@@ -11,16 +13,13 @@ namespace sheet {
 
 static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559,
               "the result files hold IEEE 754 binary64 reals");
+static_assert(std::endian::native == std::endian::little,
+              "the result files are little-endian, read by copying");
 
 inline std::uint32_t DecodeUint32(const unsigned char* bytes) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint32_t value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-  } else {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-  }
+  std::uint32_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
 }
 
 inline std::int32_t DecodeInt32(const unsigned char* bytes) {
@@ -29,11 +28,7 @@ inline std::int32_t DecodeInt32(const unsigned char* bytes) {
 
 inline double DecodeDouble(const unsigned char* bytes) {
   std::uint64_t bits;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&bits, bytes, sizeof bits);
-  } else {
-    bits = std::uint64_t{DecodeUint32(bytes)} | std::uint64_t{DecodeUint32(bytes + 4)} << 32;
-  }
+  std::memcpy(&bits, bytes, sizeof bits);
   return std::bit_cast<double>(bits);
 }
 

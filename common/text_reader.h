@@ -61,7 +61,6 @@ class TextReader {
   // ends first; returns how many are available. Pointers into the window are
   // invalid afterwards.
   std::size_t Fill(std::size_t want);
-  bool AtEnd() { return Peek() == kEnd; }
 
   // Line and column of cur().
   TextPosition Position() const;
