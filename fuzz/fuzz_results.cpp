@@ -19,11 +19,11 @@
 #include <string>
 
 #include "common/fatal_exit.h"
+#include "common/result_records.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "fuzz/scratch_dir.h"
 #include "post/post_run.h"
-#include "post/result_records.h"
 
 namespace sheet::fuzz {
 namespace {

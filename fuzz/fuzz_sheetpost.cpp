@@ -13,11 +13,11 @@
 #include <string>
 
 #include "common/fatal_exit.h"
+#include "common/result_records.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "fuzz/scratch_dir.h"
 #include "post/post_run.h"
-#include "post/result_records.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   sheet::fuzz::AddArtifactPrefix(argc, argv);

@@ -13,8 +13,8 @@
 #include "common/mesh_reader.h"
 #include "common/output_file.h"
 #include "common/record_template.h"
+#include "common/result_records.h"
 #include "common/text_reader.h"
-#include "post/result_records.h"
 
 namespace sheet {
 namespace {

@@ -1,4 +1,4 @@
-#include "post/result_records.h"
+#include "common/result_records.h"
 
 #include "common/little_endian.h"
 
