@@ -22,7 +22,9 @@ namespace {
 
 OpenResult Failed(int error) {
   OpenResult result;
-  result.error = error == ENOENT ? OpenError::not_found : OpenError::other;
+  result.error = error == ENOENT   ? OpenError::not_found
+                 : error == EEXIST ? OpenError::exists
+                                   : OpenError::other;
   result.reason = ErrorText(error);
   return result;
 }
@@ -128,6 +130,68 @@ OpenResult TryOpenOutput(const char* name) {
   if (fd < 0) return Failed(errno);
   if (const int error = ClearNonBlocking(fd)) return Failed(error);
   return Hold(fd, LOCK_EX, true);
+#endif
+}
+
+OpenResult TryCreateNew(const char* name) {
+#if defined(SHEET_WINDOWS_SHARING)
+  HANDLE handle =
+      CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return Failed(EEXIST);
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return InUse();
+    return Failed(error == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES);
+  }
+  OpenResult result;
+  result.fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  return result;
+#else
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return Failed(errno);
+  return Hold(fd, LOCK_EX, false);
+#endif
+}
+
+OpenResult TryHoldExisting(const char* name) {
+#if defined(SHEET_WINDOWS_SHARING)
+  HANDLE handle =
+      CreateFileA(name, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return InUse();
+    return Failed(error == ERROR_FILE_NOT_FOUND ? ENOENT : EACCES);
+  }
+  CloseHandle(handle);  // the rename refuses a file that is in use by then
+  return {};
+#else
+  const int fd = ::open(name, O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return Failed(errno);
+  if (const int error = ClearNonBlocking(fd)) return Failed(error);
+  return Hold(fd, LOCK_EX, false);
+#endif
+}
+
+std::string RenameOver(const char* from, const char* to) {
+#if defined(SHEET_WINDOWS_SHARING)
+  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
+  const DWORD error = GetLastError();
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+      error == ERROR_ACCESS_DENIED) {
+    return InUse().reason;
+  }
+  return ErrorText(EACCES);
+#else
+  if (::rename(from, to) == 0) return {};
+  return ErrorText(errno);
+#endif
+}
+
+void RemoveFile(const char* name) {
+#if defined(SHEET_WINDOWS_SHARING)
+  DeleteFileA(name);
+#else
+  ::unlink(name);
 #endif
 }
 

@@ -16,7 +16,7 @@
 
 namespace sheet {
 
-enum class OpenError { none, not_found, in_use, other };
+enum class OpenError { none, not_found, exists, in_use, other };
 
 struct OpenResult {
   int fd = -1;
@@ -30,5 +30,20 @@ OpenResult TryOpenOutput(const char* name);
 // The descriptor of the opened file, or FatalExit.
 int OpenInput(const char* name);
 int OpenOutput(const char* name);
+
+// For an output written under a temporary name and renamed into place
+// (common/replacing_output.h):
+// - a new file of that name, created for writing with no sharing; fails with
+//   OpenError::exists when the name is taken;
+// - an existing file held as an output is (no sharing) but not emptied, so
+//   that it cannot be in use while it is replaced; OpenError::not_found when
+//   there is none (on Windows the rename itself refuses a file in use, and
+//   this only checks);
+// - the rename over an existing file, and the removal of a file.
+OpenResult TryCreateNew(const char* name);
+OpenResult TryHoldExisting(const char* name);
+// Empty on success, else the reason ("permission denied").
+std::string RenameOver(const char* from, const char* to);
+void RemoveFile(const char* name);
 
 }  // namespace sheet

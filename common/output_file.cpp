@@ -82,6 +82,25 @@ void OutputFile::Write(std::string_view text) {
   }
 }
 
+void OutputFile::SyncToDisk() {
+  if (!open_) return;
+  Flush();
+  if (fd_ >= 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    const int error = errno;
+    open_ = false;
+    ::close(fd_);
+    FatalExit({name_, 0, 0, std::string("cannot write: ") + ErrorText(error)});
+  }
+}
+
+void OutputFile::Discard() {
+  if (!open_) return;
+  open_ = false;
+  position_ = buffer_.get();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 void OutputFile::Close() {
   if (!open_) return;
   Flush();

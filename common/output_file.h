@@ -45,6 +45,13 @@ class OutputFile {
 
   void Write(std::string_view text);
   void Close();
+  // Writes out what is buffered and waits until the system has it on the
+  // disk, so that a file renamed into place afterwards is whole even if the
+  // machine stops right after.
+  void SyncToDisk();
+  // Drops what is buffered and closes the file without writing it, for an
+  // output that is being thrown away (a temporary file that is removed).
+  void Discard();
 
  private:
   void MakeRoom();  // grows the first buffer, else flushes

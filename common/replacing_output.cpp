@@ -1,0 +1,57 @@
+#include "common/replacing_output.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "common/fatal_exit.h"
+#include "common/file_open.h"
+
+namespace sheet {
+namespace {
+
+// "DIR/Model.msh" -> "DIR/Model.msh.1234-0.tmp": the same directory, so that
+// the rename stays on one file system, and a name of this process's own, so
+// that two runs at once never share a temporary file.
+std::string TemporaryName(const std::string& name, int attempt) {
+  return name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+}
+
+}  // namespace
+
+ReplacingOutput::ReplacingOutput(std::string name) : name_(std::move(name)) {
+  for (int attempt = 0;; ++attempt) {
+    temporary_name_ = TemporaryName(name_, attempt);
+    OpenResult opened = TryCreateNew(temporary_name_.c_str());
+    if (opened.fd >= 0) {
+      out_.emplace(opened.fd, name_);
+      return;
+    }
+    // A name left by an earlier run that was killed: take the next one.
+    if (opened.error == OpenError::exists && attempt < 100) continue;
+    FatalExit({name_, 0, 0, "cannot open for writing: " + opened.reason});
+  }
+}
+
+ReplacingOutput::~ReplacingOutput() {
+  if (committed_) return;
+  out_->Discard();
+  RemoveFile(temporary_name_.c_str());
+}
+
+void ReplacingOutput::Commit() {
+  out_->SyncToDisk();
+  out_->Close();
+  // The old file must not be in use by another program while it is replaced:
+  // hold it as an output is held until it has been renamed over.
+  const OpenResult held = TryHoldExisting(name_.c_str());
+  if (held.error != OpenError::none && held.error != OpenError::not_found) {
+    FatalExit({name_, 0, 0, "cannot open for writing: " + held.reason});
+  }
+  const std::string failed = RenameOver(temporary_name_.c_str(), name_.c_str());
+  if (held.fd >= 0) ::close(held.fd);
+  if (!failed.empty()) FatalExit({name_, 0, 0, "cannot replace: " + failed});
+  committed_ = true;
+}
+
+}  // namespace sheet

@@ -1,0 +1,42 @@
+// ReplacingOutput: an output that takes the place of its file only when it is
+// complete. It is written under a temporary name in the same directory and
+// renamed over the file by Commit(); a run that fails before, at any point,
+// leaves the old file as it was and removes the temporary one.
+//
+// The file being replaced follows the sharing rules of every output: while
+// another program holds it open, Commit() fails ("cannot open for writing:
+// in use by another program") and the file is left alone. Failures name the
+// file's own name, never the temporary one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/output_file.h"
+
+namespace sheet {
+
+class ReplacingOutput {
+ public:
+  // Creates the temporary file next to `name`; FatalExit when it cannot.
+  explicit ReplacingOutput(std::string name);
+  ~ReplacingOutput();
+  ReplacingOutput(const ReplacingOutput&) = delete;
+  ReplacingOutput& operator=(const ReplacingOutput&) = delete;
+
+  OutputFile& out() { return *out_; }
+  const std::string& name() const { return name_; }
+  const std::string& temporary_name() const { return temporary_name_; }
+
+  // Writes out the rest, waits for the disk and renames the file into place;
+  // FatalExit (and the temporary file removed) when any step fails.
+  void Commit();
+
+ private:
+  std::string name_;
+  std::string temporary_name_;
+  std::optional<OutputFile> out_;
+  bool committed_ = false;
+};
+
+}  // namespace sheet

@@ -1,0 +1,95 @@
+// ReplacingOutput: the file takes the new content only when the output is
+// committed; a failure at any point leaves the old file as it was and no
+// temporary file behind.
+#include "common/replacing_output.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "common/fatal_exit.h"
+#include "tests/support/test_dir.h"
+
+namespace sheet {
+namespace {
+
+using testing::TempDir;
+
+TEST(ReplacingOutput, CommitReplacesTheFileWhole) {
+  TempDir dir;
+  dir.Write("Model.msh", "old");
+  {
+    ReplacingOutput output(dir / "Model.msh");
+    output.out().Write("new\r\n");
+    EXPECT_EQ(dir.Read("Model.msh"), "old") << "replaced before the commit";
+    output.Commit();
+  }
+  EXPECT_EQ(dir.Read("Model.msh"), "new\r\n");
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"Model.msh"});
+}
+
+TEST(ReplacingOutput, CommitCreatesAMissingFile) {
+  TempDir dir;
+  {
+    ReplacingOutput output(dir / "Model.msh");
+    output.out().Write("new");
+    output.Commit();
+  }
+  EXPECT_EQ(dir.Read("Model.msh"), "new");
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"Model.msh"});
+}
+
+TEST(ReplacingOutput, AFailureBeforeTheCommitLeavesTheOldFile) {
+  TempDir dir;
+  dir.Write("Model.msh", "old");
+  try {
+    ReplacingOutput output(dir / "Model.msh");
+    // More than one buffer, so that part of it has reached the temporary file.
+    output.out().Write(std::string(3 << 20, 'x'));
+    FatalExit({"Model.msh", 0, 0, "a failure while writing"});
+  } catch (const RunFailure&) {
+  }
+  EXPECT_EQ(dir.Read("Model.msh"), "old");
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"Model.msh"});
+}
+
+TEST(ReplacingOutput, AFileInUseIsNotReplaced) {
+  TempDir dir;
+  dir.Write("Model.msh", "held by a viewer");
+  const int held = ::open((dir / "Model.msh").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_SH), 0);
+  try {
+    ReplacingOutput output(dir / "Model.msh");
+    output.out().Write("new");
+    output.Commit();
+    ADD_FAILURE() << "replaced a file in use";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.reason().message, "cannot open for writing: in use by another program");
+    EXPECT_EQ(failure.reason().file, dir / "Model.msh");
+  }
+  ::close(held);
+  EXPECT_EQ(dir.Read("Model.msh"), "held by a viewer");
+  EXPECT_EQ(dir.List(), std::vector<std::string>{"Model.msh"});
+}
+
+TEST(ReplacingOutput, AFailedWriteNamesTheFileAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  const std::string missing_directory = dir / "nowhere/Model.msh";
+  try {
+    ReplacingOutput output(missing_directory);
+    ADD_FAILURE() << "opened in a missing directory";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.reason().file, missing_directory);
+    EXPECT_EQ(failure.reason().message, "cannot open for writing: no such file or directory");
+  }
+  EXPECT_TRUE(dir.List().empty());
+}
+
+}  // namespace
+}  // namespace sheet
