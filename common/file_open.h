@@ -1,15 +1,20 @@
-// Opening files by their fixed names in the working directory, with the
+// Opening files by name (relative to the working directory, UTF-8), with the
 // sharing rules of every file the programs touch:
 // - an input is shared for reading only: the open fails while another program
 //   holds the file open for writing, and while it is open nobody may write it;
 // - an output is not shared at all: the open fails while any other program
 //   holds the file open, and it is emptied only once it is held, so a failed
 //   open never empties a file that somebody else is using.
-// On POSIX systems this rests on advisory locks (flock), which every program
-// of this system takes; on Windows (SHEET_WINDOWS_SHARING) on share modes.
-// Devices and pipes (an output linked to /dev/null) are opened without a lock.
+// On Windows this is what the share modes of CreateFileW say
+// (file_open_windows.cpp). On POSIX systems it rests on advisory locks
+// (file_open_posix.cpp): an open-file-description lock over the whole file,
+// which spreadsheets' record locks (fcntl) conflict with, and a flock lock,
+// which other programs of this kind take. Devices and pipes (an output linked
+// to /dev/null) are opened without a lock.
 //
-// A failed open ends the run (FatalExit) with the name and the reason.
+// A failed open ends the run (FatalExit) with the name and the reason; the
+// reasons read the same on every platform ("no such file or directory",
+// "in use by another program").
 #pragma once
 
 #include <string>
@@ -19,7 +24,7 @@ namespace sheet {
 enum class OpenError { none, not_found, exists, in_use, other };
 
 struct OpenResult {
-  int fd = -1;
+  int fd = -1;  // a C runtime descriptor in binary mode, for read() and write()
   OpenError error = OpenError::none;
   std::string reason;  // "no such file or directory", "in use by another program"
 };
@@ -45,5 +50,12 @@ OpenResult TryHoldExisting(const char* name);
 // Empty on success, else the reason ("permission denied").
 std::string RenameOver(const char* from, const char* to);
 void RemoveFile(const char* name);
+
+// Changes the working directory; empty on success, else the reason.
+std::string ChangeDirectory(const char* name);
+
+// The results every platform reports alike.
+OpenResult OpenFailed(int error);  // an errno value
+OpenResult OpenInUse();
 
 }  // namespace sheet

@@ -1,6 +1,9 @@
 #include "common/output_file.h"
 
 #include <unistd.h>
+#if defined(_WIN32)
+#include <io.h>
+#endif
 #include <cerrno>
 #include <cstring>
 
@@ -85,7 +88,12 @@ void OutputFile::Write(std::string_view text) {
 void OutputFile::SyncToDisk() {
   if (!open_) return;
   Flush();
-  if (fd_ >= 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+#if defined(_WIN32)
+  const bool failed = fd_ >= 0 && ::_commit(fd_) != 0;
+#else
+  const bool failed = fd_ >= 0 && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS;
+#endif
+  if (failed) {
     const int error = errno;
     open_ = false;
     ::close(fd_);

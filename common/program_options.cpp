@@ -1,11 +1,11 @@
 #include "common/program_options.h"
 
-#include <unistd.h>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
+#include <vector>
+
+#include "common/file_open.h"
+#include "common/process_setup.h"
 
 namespace sheet {
 
@@ -14,16 +14,12 @@ void PrintFailure(const char* program, const std::string& text) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-void IgnoreWriteSignals() {
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-}
-
 std::optional<int> ParseProgramOptions(int argc, char** argv, const char* program,
                                        const char* usage, ProgramOptions& options) {
-  IgnoreWriteSignals();
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
+  PrepareProcess();
+  const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
     if (argument == "--help") {
       std::fputs(usage, stdout);
       return 0;
@@ -34,14 +30,16 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, const char* progra
     }
     if (argument == "-v" || argument == "--verbose") {
       options.verbose = true;
-    } else if (argument == "-C" && i + 1 < argc) {
-      options.directory = argv[++i];
+    } else if (argument == "-C" && i + 1 < arguments.size()) {
+      options.directory = arguments[++i];
     }
   }
-  if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
-    PrintFailure(program,
-                 "cannot change to directory " + options.directory + ": " + std::strerror(errno));
-    return 1;
+  if (!options.directory.empty()) {
+    const std::string failed = ChangeDirectory(options.directory.c_str());
+    if (!failed.empty()) {
+      PrintFailure(program, "cannot change to directory " + options.directory + ": " + failed);
+      return 1;
+    }
   }
   return std::nullopt;
 }

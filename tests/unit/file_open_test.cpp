@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -18,12 +19,30 @@
 namespace sheet {
 namespace {
 
-// Another program holding `path` with a lock (LOCK_SH or LOCK_EX) until the
-// holder is destroyed: a child process, which takes the lock before the
-// constructor returns.
+// The two kinds of lock that other programs hold: flock (programs of this
+// kind) and a POSIX record lock over the whole file (fcntl F_SETLK), which
+// spreadsheets such as LibreOffice take on the files they have open.
+enum class LockKind { flock, record };
+
+int TakeLock(int fd, int lock, LockKind kind) {
+  if (kind == LockKind::flock) return ::flock(fd, lock);
+  struct flock whole_file = {};
+  whole_file.l_type = lock == LOCK_SH ? F_RDLCK : F_WRLCK;
+  whole_file.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_SETLK, &whole_file);
+}
+
+const char* Describe(int lock, LockKind kind) {
+  if (kind == LockKind::flock) return lock == LOCK_SH ? "shared flock" : "exclusive flock";
+  return lock == LOCK_SH ? "shared record lock" : "exclusive record lock";
+}
+
+// Another program holding `path` with a lock (LOCK_SH or LOCK_EX, of either
+// kind) until the holder is destroyed: a child process, which takes the lock
+// before the constructor returns.
 class OtherProgram {
  public:
-  OtherProgram(const std::string& path, int lock) {
+  OtherProgram(const std::string& path, int lock, LockKind kind = LockKind::flock) {
     int ready[2];
     EXPECT_EQ(::pipe(ready), 0);
     EXPECT_EQ(::pipe(release_), 0);
@@ -31,7 +50,7 @@ class OtherProgram {
     if (child_ == 0) {
       ::close(release_[1]);
       const int fd = ::open(path.c_str(), O_RDWR);
-      const char status = fd >= 0 && ::flock(fd, lock) == 0 ? 'y' : 'n';
+      const char status = fd >= 0 && TakeLock(fd, lock, kind) == 0 ? 'y' : 'n';
       if (::write(ready[1], &status, 1) != 1) ::_exit(1);
       // Until the parent says so: a byte, or the end if the parent is gone
       // (other children may hold copies of the write end).
@@ -124,21 +143,25 @@ TEST_F(FileOpenTest, InputThatCannotBeOpened) {
 }
 
 TEST_F(FileOpenTest, InputFailsWhileAnotherProgramWritesIt) {
-  dir_.Write("Model.msh", "mesh");
-  {
-    OtherProgram writer(Path("Model.msh"), LOCK_EX);
-    const OpenResult input = Input("Model.msh");
-    EXPECT_EQ(input.fd, -1);
-    EXPECT_EQ(input.error, OpenError::in_use);
-    EXPECT_EQ(OpenFailure(OpenInput, Path("Model.msh")),
-              Path("Model.msh") + ": cannot open for reading: in use by another program");
+  for (const LockKind kind : {LockKind::flock, LockKind::record}) {
+    const std::string name = kind == LockKind::flock ? "Model.msh" : "Ana.csv";
+    dir_.Write(name, "being written");
+    {
+      OtherProgram writer(Path(name), LOCK_EX, kind);
+      const OpenResult input = Input(name);
+      EXPECT_EQ(input.fd, -1) << Describe(LOCK_EX, kind);
+      EXPECT_EQ(input.error, OpenError::in_use);
+      EXPECT_EQ(OpenFailure(OpenInput, Path(name)),
+                Path(name) + ": cannot open for reading: in use by another program");
+    }
+    EXPECT_GE(Input(name).fd, 0) << "the lock was released";
   }
-  EXPECT_GE(Input("Model.msh").fd, 0) << "the lock was released";
 }
 
 TEST_F(FileOpenTest, InputIsSharedWithReaders) {
   dir_.Write("Model.msh", "mesh");
   OtherProgram reader(Path("Model.msh"), LOCK_SH);
+  OtherProgram spreadsheet(Path("Model.msh"), LOCK_SH, LockKind::record);
   SecondOpen our_reader(Path("Model.msh"), LOCK_SH);
   EXPECT_GE(Input("Model.msh").fd, 0);
   EXPECT_GE(Input("Model.msh").fd, 0);
@@ -164,11 +187,14 @@ TEST_F(FileOpenTest, OutputIsCreatedOrEmptied) {
 }
 
 TEST_F(FileOpenTest, OutputHeldByAnotherProgramIsNeitherOpenedNorEmptied) {
-  for (const int lock : {LOCK_SH, LOCK_EX}) {
+  for (const auto& [lock, kind] : {std::pair{LOCK_SH, LockKind::flock},
+                                   {LOCK_EX, LockKind::flock},
+                                   {LOCK_SH, LockKind::record},
+                                   {LOCK_EX, LockKind::record}}) {
     dir_.Write("t-cntl-data.txt", "held by a viewer");
-    OtherProgram viewer(Path("t-cntl-data.txt"), lock);
+    OtherProgram viewer(Path("t-cntl-data.txt"), lock, kind);
     const OpenResult output = Output("t-cntl-data.txt");
-    EXPECT_EQ(output.fd, -1) << (lock == LOCK_SH ? "shared" : "exclusive");
+    EXPECT_EQ(output.fd, -1) << Describe(lock, kind);
     EXPECT_EQ(output.error, OpenError::in_use);
     EXPECT_EQ(dir_.Read("t-cntl-data.txt"), "held by a viewer");
     EXPECT_EQ(OpenFailure(OpenOutput, Path("t-cntl-data.txt")),
