@@ -15,7 +15,8 @@ struct DigitRun {
 };
 
 namespace digit_detail {
-static_assert(std::endian::native == std::endian::little, "the first character must be the low byte");
+static_assert(std::endian::native == std::endian::little,
+              "the first character must be the low byte");
 
 inline constexpr std::uint64_t kZeros = 0x3030303030303030ULL;  // "00000000"
 

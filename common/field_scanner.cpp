@@ -81,10 +81,10 @@ FieldStatus ScanIntFieldGeneral(TextReader& reader, std::int32_t& value) {
   if (!OpenTokenWindow(reader, window)) return FieldStatus::end_of_file;
   IntParse parsed = ParseIntField(window.first, window.last, window.range_end);
   if (parsed.status == ParseStatus::needs_more) {
-    parsed = ReadLongToken<LongIntToken>(reader, [](const char* first, const char* last,
-                                                    RangeEnd range_end) {
-      return ParseIntField(first, last, range_end);
-    });
+    parsed = ReadLongToken<LongIntToken>(
+        reader, [](const char* first, const char* last, RangeEnd range_end) {
+          return ParseIntField(first, last, range_end);
+        });
   } else if (parsed.status == ParseStatus::converted) {
     reader.ConsumeTo(parsed.ptr);
   }
@@ -107,10 +107,10 @@ namespace {
   if (!OpenTokenWindow(reader, window)) return FieldStatus::end_of_file;
   RealParse parsed = ParseRealField(window.first, window.last, window.range_end);
   if (parsed.status == ParseStatus::needs_more) {
-    parsed = ReadLongToken<LongRealToken>(reader, [](const char* first, const char* last,
-                                                     RangeEnd range_end) {
-      return ParseRealField(first, last, range_end);
-    });
+    parsed = ReadLongToken<LongRealToken>(
+        reader, [](const char* first, const char* last, RangeEnd range_end) {
+          return ParseRealField(first, last, range_end);
+        });
   } else if (parsed.status == ParseStatus::converted) {
     reader.ConsumeTo(parsed.ptr);
   }
@@ -127,21 +127,19 @@ namespace {
 
 }  // namespace
 
-// A token that lies whole in the window, with room to spare, is converted
-// right there (short decimals on the fast path of ParseRealField); everything
-// else goes the general way, with the same result.
+// A short decimal that lies whole in the window, with room to spare, is
+// converted right there; everything else goes the general way, with the
+// same result.
 FieldStatus ScanRealField(TextReader& reader, double& value) {
   const char* p = reader.cur();
   const char* const end = reader.end();
   while (p < end && IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
   reader.ConsumeTo(p);
-  if (end - p >= kRealFastRange) {
-    const RealParse parsed = ParseRealField(p, end);
-    if (parsed.status == ParseStatus::converted) {
-      reader.ConsumeTo(parsed.ptr);
-      value = parsed.value;
-      return FieldStatus::converted;
-    }
+  RealParse parsed;
+  if (ParseShortRealField(p, end, parsed)) {
+    reader.ConsumeTo(parsed.ptr);
+    value = parsed.value;
+    return FieldStatus::converted;
   }
   return ScanRealFieldGeneral(reader, value);
 }

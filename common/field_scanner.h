@@ -49,14 +49,14 @@ void SkipWhiteSpace(TextReader& reader);
 [[gnu::noinline]] FieldStatus ScanIntFieldGeneral(TextReader& reader, std::int32_t& value);
 
 // "%d": white space, an optional sign, one or more decimal digits. A token
-// that lies whole in the window is converted right there; everything else
-// goes the general way, with the same result.
+// of up to ten digits that lies whole in the window is converted right there;
+// everything else goes the general way, with the same result.
 inline FieldStatus ScanIntField(TextReader& reader, std::int32_t& value) {
   const char* const p = reader.cur();
   const char* const end = reader.end();
   if (end - p >= kIntFastRange && !IsWhiteSpace(static_cast<unsigned char>(*p))) [[likely]] {
-    const IntParse parsed = ParseIntField(p, end);
-    if (parsed.status == ParseStatus::converted) [[likely]] {
+    IntParse parsed;
+    if (ParseShortIntField(p, end, parsed)) [[likely]] {
       reader.ConsumeTo(parsed.ptr);
       value = parsed.value;
       return FieldStatus::converted;

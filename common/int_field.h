@@ -23,32 +23,39 @@ inline constexpr std::ptrdiff_t kIntFastRange = 17;
 [[gnu::noinline]] IntParse ParseIntFieldGeneral(const char* first, const char* last,
                                                 RangeEnd range_end);
 
-// The common case, a token of up to ten digits in a range with room to
-// spare, is read eight digits at a time; everything else goes the general
-// way, with the same result.
+// The fast path of ParseIntField, which the reader's adapter also takes
+// directly: a token of one to ten digits (after an optional sign) whose value
+// fits, in a range with room to spare, read eight digits at a time. True,
+// with `parsed` set, when the token is of that kind; every other token is
+// left to the general path.
+inline bool ParseShortIntField(const char* first, const char* last, IntParse& parsed) {
+  if (last - first < kIntFastRange) return false;
+  const char* q = first;
+  const bool negative = *q == '-';
+  if (*q == '+' || *q == '-') ++q;
+  const DigitRun head = ReadDigitRun8(q);
+  std::uint64_t magnitude = head.value;
+  int length = head.length;
+  if (length == 8) {
+    const DigitRun tail = ReadDigitRun8(q + 8);
+    magnitude = magnitude * kPowersOfTen[tail.length] + tail.value;
+    length += tail.length;
+  }
+  // Ten digits or fewer: the character after them, inside the range, is no
+  // digit, so the token is whole.
+  if (length == 0 || length > 10) return false;
+  const std::int64_t signed_value =
+      negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
+  if (signed_value < INT32_MIN || signed_value > INT32_MAX) return false;
+  parsed = {q + length, ParseStatus::converted, static_cast<std::int32_t>(signed_value)};
+  return true;
+}
+
 inline IntParse ParseIntField(const char* first, const char* last,
                               RangeEnd range_end = RangeEnd::may_continue) {
-  if (last - first >= kIntFastRange) [[likely]] {
-    const char* q = first;
-    const bool negative = *q == '-';
-    if (*q == '+' || *q == '-') ++q;
-    const DigitRun head = ReadDigitRun8(q);
-    std::uint64_t magnitude = head.value;
-    int length = head.length;
-    if (length == 8) {
-      const DigitRun tail = ReadDigitRun8(q + 8);
-      magnitude = magnitude * kPowersOfTen[tail.length] + tail.value;
-      length += tail.length;
-    }
-    // Ten digits or fewer: the character after them, inside the range, is
-    // no digit, so the token is whole.
-    if (length > 0 && length <= 10) [[likely]] {
-      const std::int64_t signed_value =
-          negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-      if (signed_value >= INT32_MIN && signed_value <= INT32_MAX) [[likely]] {
-        return {q + length, ParseStatus::converted, static_cast<std::int32_t>(signed_value)};
-      }
-    }
+  IntParse parsed;
+  if (ParseShortIntField(first, last, parsed)) [[likely]] {
+    return parsed;
   }
   return ParseIntFieldGeneral(first, last, range_end);
 }

@@ -35,12 +35,13 @@ inline constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e
                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 }  // namespace real_detail
 
-// The common case, a short decimal in a range with room to spare, is
-// converted by one exact multiplication or division; everything else (long
-// tokens, many digits, large exponents, the end of the range) goes the
-// general way, with the same result.
-inline RealParse ParseRealField(const char* first, const char* last,
-                                RangeEnd range_end = RangeEnd::may_continue) {
+// The fast path of ParseRealField, which the reader's adapter also takes
+// directly: a short decimal (at most 19 digits, a power of ten within 22) in
+// a range with room to spare, converted by one exact multiplication or
+// division. True, with `parsed` set, when the token is of that kind; every
+// other token (long ones, many digits, large exponents, the end of the
+// range) is left to the general path.
+inline bool ParseShortRealField(const char* first, const char* last, RealParse& parsed) {
   if (last - first >= kRealFastRange) {
     // [sign] digits [. digits] [(e|E) [sign] digits] within `limit`, so that
     // every character looked at lies inside the range.
@@ -95,10 +96,18 @@ inline RealParse ParseRealField(const char* first, const char* last,
         double converted = static_cast<double>(mantissa);
         converted = power < 0 ? converted / real_detail::kExactPowers[-power]
                               : converted * real_detail::kExactPowers[power];
-        return {q, ParseStatus::converted, negative ? -converted : converted};
+        parsed = {q, ParseStatus::converted, negative ? -converted : converted};
+        return true;
       }
     }
   }
+  return false;
+}
+
+inline RealParse ParseRealField(const char* first, const char* last,
+                                RangeEnd range_end = RangeEnd::may_continue) {
+  RealParse parsed;
+  if (ParseShortRealField(first, last, parsed)) return parsed;
   return ParseRealFieldGeneral(first, last, range_end);
 }
 
