@@ -29,6 +29,11 @@ const char* SkipDigits(const char* p, const char* last, bool& nonzero) {
   return p;
 }
 
+const char* SkipDigits(const char* p, const char* last) {
+  bool nonzero = false;
+  return SkipDigits(p, last, nonzero);
+}
+
 // The token reached the end of the piece: it ends there only at the end of
 // the input.
 TokenPiece AtEnd(const char* last, RangeEnd range_end) {
@@ -54,8 +59,7 @@ TokenPiece LongIntToken::Feed(const char* first, const char* last, RangeEnd rang
     part_ = Part::digits;
   }
   for (; p < last && IsDigit(*p) && kept_ < kKeptDigits; ++p) digits_[kept_++] = *p;
-  bool unused = false;
-  p = SkipDigits(p, last, unused);
+  p = SkipDigits(p, last);
   if (p == last) return AtEnd(p, range_end);
   return {p, true};
 }
@@ -127,9 +131,12 @@ TokenPiece LongRealToken::Feed(const char* first, const char* last, RangeEnd ran
     p = q;
     part_ = Part::exponent_digits;
   }
-  for (; p < last && IsDigit(*p); ++p) {
-    if (exponent_ < kExponentLimit) exponent_ = exponent_ * 10 + (*p - '0');
+  // Leading zeros, then digits until the limit, then the rest unread.
+  if (exponent_ == 0) p = SkipZeros(p, last);
+  for (; p < last && IsDigit(*p) && exponent_ < kExponentLimit; ++p) {
+    exponent_ = exponent_ * 10 + (*p - '0');
   }
+  p = SkipDigits(p, last);
   if (p == last) return AtEnd(p, range_end);
   return {p, true};
 }
