@@ -82,10 +82,17 @@ TEST(ParseIntField, StopsStatusAndValue) {
 // fits, with room in the range.
 TEST(ParseIntField, EightAtATimePathTakesShortTokensWithRoom) {
   const std::pair<std::string, bool> cases[] = {
-      {"7", true},           {"-12345678", true},  {"+1234567890", true},  {"2147483647", true},
-      {"-2147483648", true}, {"0000000001", true}, {"00000000001", false},  // eleven digits, left
-                                                                            // to the general path
-      {"2147483648", false}, {"x", false},         {"-", false},
+      {"7", true},
+      {"-12345678", true},
+      {"+1234567890", true},
+      {"2147483647", true},
+      {"-2147483648", true},
+      {"0000000001", true},
+      {"00000000001", false},  // eleven digits, left
+                               // to the general path
+      {"2147483648", false},
+      {"x", false},
+      {"-", false},
   };
   for (const auto& [token, taken] : cases) {
     const std::string range = token + kRoom;
