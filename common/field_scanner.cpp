@@ -75,16 +75,18 @@ void SkipWhiteSpace(TextReader& reader) {
   }
 }
 
-FieldStatus ScanIntFieldGeneral(TextReader& reader, std::int32_t& value) {
+namespace {
+
+// The general path of a numeric field: white space, then the token within
+// its window, or read through the window when it runs beyond.
+template <typename LongToken, typename Value, typename Parse>
+FieldStatus ScanNumberGeneral(TextReader& reader, Value& value, Parse parse) {
   reader.DropRejectedToken();
   TokenWindow window;
   if (!OpenTokenWindow(reader, window)) return FieldStatus::end_of_file;
-  IntParse parsed = ParseIntField(window.first, window.last, window.range_end);
+  ParseResult<Value> parsed = parse(window.first, window.last, window.range_end);
   if (parsed.status == ParseStatus::needs_more) {
-    parsed = ReadLongToken<LongIntToken>(
-        reader, [](const char* first, const char* last, RangeEnd range_end) {
-          return ParseIntField(first, last, range_end);
-        });
+    parsed = ReadLongToken<LongToken>(reader, parse);
   } else if (parsed.status == ParseStatus::converted) {
     reader.ConsumeTo(parsed.ptr);
   }
@@ -99,33 +101,21 @@ FieldStatus ScanIntFieldGeneral(TextReader& reader, std::int32_t& value) {
   }
 }
 
-namespace {
-
 [[gnu::noinline]] FieldStatus ScanRealFieldGeneral(TextReader& reader, double& value) {
-  reader.DropRejectedToken();
-  TokenWindow window;
-  if (!OpenTokenWindow(reader, window)) return FieldStatus::end_of_file;
-  RealParse parsed = ParseRealField(window.first, window.last, window.range_end);
-  if (parsed.status == ParseStatus::needs_more) {
-    parsed = ReadLongToken<LongRealToken>(
-        reader, [](const char* first, const char* last, RangeEnd range_end) {
-          return ParseRealField(first, last, range_end);
-        });
-  } else if (parsed.status == ParseStatus::converted) {
-    reader.ConsumeTo(parsed.ptr);
-  }
-  switch (parsed.status) {
-    case ParseStatus::converted:
-      value = parsed.value;
-      return FieldStatus::converted;
-    case ParseStatus::out_of_range:
-      return FieldStatus::out_of_range;  // a kept token is left unread, for the diagnostic
-    default:
-      return FieldStatus::no_match;
-  }
+  return ScanNumberGeneral<LongRealToken>(
+      reader, value, [](const char* first, const char* last, RangeEnd range_end) {
+        return ParseRealField(first, last, range_end);
+      });
 }
 
 }  // namespace
+
+FieldStatus ScanIntFieldGeneral(TextReader& reader, std::int32_t& value) {
+  return ScanNumberGeneral<LongIntToken>(
+      reader, value, [](const char* first, const char* last, RangeEnd range_end) {
+        return ParseIntField(first, last, range_end);
+      });
+}
 
 // A short decimal that lies whole in the window, with room to spare, is
 // converted right there; everything else goes the general way, with the
