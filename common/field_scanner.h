@@ -35,7 +35,8 @@ enum class FieldStatus {
 };
 
 // The characters from a numeric token's start within which it is read whole
-// and, when rejected, left unread.
+// and, when rejected, left unread. A token is read through the window
+// instead when telling where it ends needs a character beyond these.
 inline constexpr std::size_t kKeptTokenLength = 64;
 
 // White space of the templates: blank, tab, line feed, vertical tab, form
