@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -59,6 +60,18 @@ inline char ExpectChar(TextReader& reader, What&& what) {
     FailExpected(reader, status, DescribeWhat(std::forward<What>(what)));
   }
   return value;
+}
+
+// Characters up to and including the next `stop`, which must come before
+// the end of the file; the first of them (the stop excluded) are copied to
+// `kept`, as many as it holds.
+template <typename What>
+inline TextUpTo ExpectTextUpTo(TextReader& reader, char stop, std::span<char> kept, What&& what) {
+  const TextUpTo text = ScanTextUpTo(reader, stop, kept);
+  if (!text.stopped) [[unlikely]] {
+    FailExpected(reader, FieldStatus::end_of_file, DescribeWhat(std::forward<What>(what)));
+  }
+  return text;
 }
 
 template <typename What>

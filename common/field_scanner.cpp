@@ -1,86 +1,66 @@
 #include "common/field_scanner.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstddef>
-#include <limits>
-#include <system_error>
+#include <algorithm>
+#include <cstring>
+
+#include "common/long_token.h"
 
 namespace sheet {
 namespace {
 
-// Characters looked at before a token is known to be whole; widened when a
-// token reaches the end of the window before the file does.
-constexpr std::size_t kTokenWindow = 64;
-
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Where a real-number token ends, or nullptr when the window [begin, end)
-// ended before the token did and the file goes on.
-struct RealMatch {
-  const char* end = nullptr;  // one past the token
-  bool is_number = false;     // at least one mantissa digit
-  const char* mantissa_end = nullptr;
+// The window in which a numeric read looks at its token: the token's first
+// kKeptTokenLength characters, or all that are left. `range_end` says
+// whether the input goes on after it.
+struct TokenWindow {
+  const char* first = nullptr;
+  const char* last = nullptr;
+  RangeEnd range_end = RangeEnd::ends_input;
 };
 
-bool MatchReal(const char* begin, const char* end, bool window_is_whole, RealMatch& match) {
-  const char* p = begin;
-  auto more = [&](const char* q) { return q < end; };
-  auto cut_short = [&](const char* q) { return q == end && !window_is_whole; };
-  if (more(p) && (*p == '+' || *p == '-')) ++p;
-  if (cut_short(p)) return false;
-  std::size_t digits = 0;
-  while (more(p) && IsDigit(*p)) ++p, ++digits;
-  if (cut_short(p)) return false;
-  if (more(p) && *p == '.') {
-    ++p;
-    while (more(p) && IsDigit(*p)) ++p, ++digits;
-    if (cut_short(p)) return false;
-  }
-  match.is_number = digits > 0;
-  match.mantissa_end = p;
-  match.end = p;
-  if (!match.is_number) return true;
-  if (more(p) && (*p == 'e' || *p == 'E')) {
-    const char* q = p + 1;
-    if (cut_short(q)) return false;
-    if (more(q) && (*q == '+' || *q == '-')) ++q;
-    if (cut_short(q)) return false;
-    if (more(q) && IsDigit(*q)) {
-      while (more(q) && IsDigit(*q)) ++q;
-      if (cut_short(q)) return false;
-      match.end = q;
-    }
-  }
+// White space, then the window at the token; false at the end of the file.
+bool OpenTokenWindow(TextReader& reader, TokenWindow& window) {
+  SkipWhiteSpace(reader);
+  const std::size_t available = reader.Fill(kKeptTokenLength);
+  if (available == 0) return false;
+  const bool whole = available < kKeptTokenLength;
+  window.first = reader.cur();
+  window.last = window.first + (whole ? available : kKeptTokenLength);
+  window.range_end = whole ? RangeEnd::ends_input : RangeEnd::may_continue;
   return true;
 }
 
-// from_chars reports both overflow and underflow as out of range; the
-// decimal order of the token tells them apart (an overflow has a positive
-// order, an underflow a very negative one).
-bool IsUnderflow(const char* begin, const RealMatch& match) {
-  const char* p = begin;
-  if (*p == '+' || *p == '-') ++p;
-  long long order = 0;
-  bool seen_nonzero = false;
-  for (; p < match.mantissa_end && *p != '.'; ++p) {
-    if (*p != '0') seen_nonzero = true;
-    if (seen_nonzero) ++order;
+// A token that runs beyond its window, fed piece by piece through the
+// reader's window and consumed. Its first characters are kept for the
+// message should it be rejected: the window holds at least
+// kKeptTokenLength of them when this begins.
+template <typename LongToken, typename Parse>
+auto ReadLongToken(TextReader& reader, Parse parse) {
+  char start[TextReader::kDescribedLength];
+  static_assert(sizeof start <= kKeptTokenLength);
+  std::memcpy(start, reader.cur(), sizeof start);
+  LongToken token;
+  long length = 0;
+  for (;;) {
+    // A few characters always: the exponent mark of a real waits for the
+    // two after it.
+    const bool more = reader.Fill(3) >= 3;
+    const char* const first = reader.cur();
+    const TokenPiece piece =
+        token.Feed(first, reader.end(), more ? RangeEnd::may_continue : RangeEnd::ends_input);
+    length += piece.ptr - first;
+    reader.ConsumeTo(piece.ptr);
+    if (piece.ended) break;
   }
-  if (!seen_nonzero && p < match.mantissa_end && *p == '.') {
-    for (++p; p < match.mantissa_end && *p == '0'; ++p) --order;
+  const std::string_view reduced = token.Finish();
+  const auto parsed = parse(reduced.data(), reduced.data() + reduced.size(), RangeEnd::ends_input);
+  if (parsed.status == ParseStatus::out_of_range) {
+    // A number token lies on one line.
+    TextPosition position = reader.Position();
+    position.column -= length;
+    reader.NoteRejectedToken(
+        {position, TextReader::Describe(std::string_view(start, sizeof start))});
   }
-  long long exponent = 0;
-  if (match.end != match.mantissa_end) {
-    const char* q = match.mantissa_end + 1;
-    bool negative = false;
-    if (*q == '+' || *q == '-') negative = *q++ == '-';
-    for (; q < match.end; ++q) {
-      if (exponent < 1000000) exponent = exponent * 10 + (*q - '0');
-    }
-    if (negative) exponent = -exponent;
-  }
-  return order + exponent < 0;
+  return parsed;
 }
 
 }  // namespace
@@ -95,142 +75,86 @@ void SkipWhiteSpace(TextReader& reader) {
   }
 }
 
-// The general paths: any window, tokens of any length, across blocks.
-FieldStatus ScanIntFieldGeneral(TextReader& reader, std::int32_t& value) {
-  SkipWhiteSpace(reader);
-  for (std::size_t window = kTokenWindow;; window *= 2) {
-    const std::size_t available = reader.Fill(window);
-    if (available == 0) return FieldStatus::end_of_file;
-    const bool whole = available < window;
-    const char* begin = reader.cur();
-    const char* end = reader.end();
-    const char* p = begin;
-    bool negative = false;
-    if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (p == end && !whole) continue;
-    const char* digits = p;
-    std::int64_t magnitude = 0;
-    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
-    while (p < end && IsDigit(*p)) {
-      if (magnitude <= kLimit) magnitude = magnitude * 10 + (*p - '0');
-      ++p;
-    }
-    if (p == end && !whole) continue;
-    if (p == digits) return FieldStatus::no_match;
-    const std::int64_t signed_value = negative ? -magnitude : magnitude;
-    if (signed_value < std::numeric_limits<std::int32_t>::min() ||
-        signed_value > std::numeric_limits<std::int32_t>::max()) {
-      return FieldStatus::out_of_range;  // left unread, for the diagnostic
-    }
-    reader.ConsumeTo(p);
-    value = static_cast<std::int32_t>(signed_value);
-    return FieldStatus::converted;
-  }
-}
-
 namespace {
 
-[[gnu::noinline]] FieldStatus ScanRealFieldGeneral(TextReader& reader, double& value) {
-  SkipWhiteSpace(reader);
-  for (std::size_t window = kTokenWindow;; window *= 2) {
-    const std::size_t available = reader.Fill(window);
-    if (available == 0) return FieldStatus::end_of_file;
-    const char* begin = reader.cur();
-    RealMatch match;
-    if (!MatchReal(begin, reader.end(), available < window, match)) continue;
-    if (!match.is_number) return FieldStatus::no_match;
-    const char* text = *begin == '+' ? begin + 1 : begin;
-    double converted = 0.0;
-    const auto [stop, error] = std::from_chars(text, match.end, converted);
-    (void)stop;
-    if (error == std::errc::result_out_of_range) {
-      if (!IsUnderflow(begin, match)) return FieldStatus::out_of_range;
-      converted = *begin == '-' ? -0.0 : 0.0;
-    }
-    reader.ConsumeTo(match.end);
-    value = converted;
-    return FieldStatus::converted;
+// The general path of a numeric field: white space, then the token within
+// its window, or read through the window when it runs beyond.
+template <typename LongToken, typename Value, typename Parse>
+FieldStatus ScanNumberGeneral(TextReader& reader, Value& value, Parse parse) {
+  reader.DropRejectedToken();
+  TokenWindow window;
+  if (!OpenTokenWindow(reader, window)) return FieldStatus::end_of_file;
+  ParseResult<Value> parsed = parse(window.first, window.last, window.range_end);
+  if (parsed.status == ParseStatus::needs_more) {
+    parsed = ReadLongToken<LongToken>(reader, parse);
+  } else if (parsed.status == ParseStatus::converted) {
+    reader.ConsumeTo(parsed.ptr);
+  }
+  switch (parsed.status) {
+    case ParseStatus::converted:
+      value = parsed.value;
+      return FieldStatus::converted;
+    case ParseStatus::out_of_range:
+      return FieldStatus::out_of_range;  // a kept token is left unread, for the diagnostic
+    default:
+      return FieldStatus::no_match;
   }
 }
 
-// Exact powers of ten for the fast conversion of short decimals.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-using scan_detail::kFastWindow;
+[[gnu::noinline]] FieldStatus ScanRealFieldGeneral(TextReader& reader, double& value) {
+  return ScanNumberGeneral<LongRealToken>(
+      reader, value, [](const char* first, const char* last, RangeEnd range_end) {
+        return ParseRealField(first, last, range_end);
+      });
+}
 
 }  // namespace
 
-// The fast path serves the common case: the token lies whole inside the
-// window with room to spare. Everything else (the end of a block, long
-// tokens, many digits) goes to the general path, which gives the same result.
+FieldStatus ScanIntFieldGeneral(TextReader& reader, std::int32_t& value) {
+  return ScanNumberGeneral<LongIntToken>(
+      reader, value, [](const char* first, const char* last, RangeEnd range_end) {
+        return ParseIntField(first, last, range_end);
+      });
+}
 
+// A short decimal that lies whole in the window, with room to spare, is
+// converted right there; everything else goes the general way, with the
+// same result.
 FieldStatus ScanRealField(TextReader& reader, double& value) {
   const char* p = reader.cur();
   const char* const end = reader.end();
   while (p < end && IsWhiteSpace(static_cast<unsigned char>(*p))) ++p;
   reader.ConsumeTo(p);
-  if (end - p >= kFastWindow) {
-    // [sign] digits [. digits] [(e|E) [sign] digits] within `limit`, so that
-    // every character looked at lies inside the window.
-    const char* const limit = p + kFastWindow - 16;
-    const char* q = p;
-    const bool negative = *q == '-';
-    if (*q == '+' || *q == '-') ++q;
-    // The digits before and after the point, eight at a time; at most 19 in
-    // all, so that the mantissa cannot overflow.
-    std::uint64_t mantissa = 0;
-    int digit_count = 0;
-    int scale = 0;  // the decimal exponent that the point gives
-    for (DigitRun run; q < limit && (run = ReadDigitRun8(q)).length > 0;) {
-      mantissa = mantissa * kPowersOfTen[run.length] + run.value;
-      digit_count += run.length;
-      q += run.length;
-      if (run.length < 8 || digit_count > 19) break;
-    }
-    if (q < limit && *q == '.') {
-      for (++q; q < limit && digit_count <= 19;) {
-        const DigitRun run = ReadDigitRun8(q);
-        if (run.length == 0) break;
-        mantissa = mantissa * kPowersOfTen[run.length] + run.value;
-        digit_count += run.length;
-        scale -= run.length;
-        q += run.length;
-        if (run.length < 8) break;
-      }
-    }
-    const bool any_digit = digit_count > 0;
-    // Digits beyond these nineteen, or a long run, go the general way.
-    if (any_digit && q < limit && digit_count <= 19 && !IsDigit(*q) &&
-        mantissa <= (std::uint64_t{1} << 53)) {
-      int exponent = 0;
-      bool short_exponent = true;
-      if (*q == 'e' || *q == 'E') {
-        const char* e = q + 1;
-        const bool exponent_negative = *e == '-';
-        if (*e == '+' || *e == '-') ++e;
-        if (IsDigit(*e)) {
-          const char* const exponent_digits = e;
-          while (IsDigit(*e) && e - exponent_digits < 4) exponent = exponent * 10 + (*e++ - '0');
-          short_exponent = !IsDigit(*e);
-          if (exponent_negative) exponent = -exponent;
-          q = e;
-        }
-      }
-      const int power = scale + exponent;
-      // A mantissa below 2^53 and an exact power of ten: one correctly
-      // rounded multiplication or division gives the correctly rounded value.
-      if (short_exponent && power >= -22 && power <= 22) {
-        double converted = static_cast<double>(mantissa);
-        converted = power < 0 ? converted / kExactPowers[-power] : converted * kExactPowers[power];
-        reader.ConsumeTo(q);
-        value = negative ? -converted : converted;
-        return FieldStatus::converted;
-      }
-    }
+  RealParse parsed;
+  if (ParseShortRealField(p, end, parsed)) {
+    reader.ConsumeTo(parsed.ptr);
+    value = parsed.value;
+    return FieldStatus::converted;
   }
   return ScanRealFieldGeneral(reader, value);
+}
+
+TextUpTo ScanTextUpTo(TextReader& reader, char stop, std::span<char> kept) {
+  TextUpTo text;
+  for (;;) {
+    const char* const p = reader.cur();
+    const char* const end = reader.end();
+    const auto* found =
+        static_cast<const char*>(std::memchr(p, stop, static_cast<std::size_t>(end - p)));
+    const char* const text_end = found != nullptr ? found : end;
+    const std::size_t count = static_cast<std::size_t>(text_end - p);
+    if (text.length < kept.size()) {
+      std::memcpy(kept.data() + text.length, p, std::min(count, kept.size() - text.length));
+    }
+    text.length += count;
+    if (found != nullptr) {
+      reader.ConsumeTo(found + 1);
+      text.stopped = true;
+      return text;
+    }
+    reader.ConsumeTo(end);
+    if (reader.Fill(1) == 0) return text;
+  }
 }
 
 }  // namespace sheet

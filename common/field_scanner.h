@@ -6,14 +6,23 @@
 // composes fields as a template does ("%d%c%lf" is
 // Scan(r, IntField{a}, CharField{c}, RealField{x})) and reports how many were
 // converted; the first field that fails ends the read.
+//
+// The numeric reads are thin adapters of the parsing cores (ParseIntField,
+// ParseRealField) on the reader's window. A token is looked at within
+// kKeptTokenLength characters of its start; one that runs further is read
+// through the window piece by piece (LongIntToken, LongRealToken), so that no
+// token, however long, makes the reader hold more than its fixed window. Such
+// a token is consumed even when it is then rejected as out of range; the
+// reader notes where it began and how it read, for the failure message.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
-#include "common/digit_run.h"
-#include "common/powers_of_ten.h"
+#include "common/int_field.h"
+#include "common/real_field.h"
 #include "common/text_reader.h"
 
 namespace sheet {
@@ -25,56 +34,39 @@ enum class FieldStatus {
   out_of_range,  // an integer beyond 32 bits or a real beyond the double range
 };
 
+// The characters from a numeric token's start within which it is read whole
+// and, when rejected, left unread. A token is read through the window
+// instead when telling where it ends needs a character beyond these.
+inline constexpr std::size_t kKeptTokenLength = 64;
+
 // White space of the templates: blank, tab, line feed, vertical tab, form
 // feed, carriage return.
 inline bool IsWhiteSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 void SkipWhiteSpace(TextReader& reader);
 
-namespace scan_detail {
-// Characters that must follow the start of a token for the fast paths.
-inline constexpr std::ptrdiff_t kFastWindow = 64;
-}  // namespace scan_detail
-
-// The general path of "%d": any window, tokens of any length, across blocks.
+// The general path of "%d": white space, any window, tokens of any length,
+// across blocks.
 [[gnu::noinline]] FieldStatus ScanIntFieldGeneral(TextReader& reader, std::int32_t& value);
 
-// "%d": white space, an optional sign, one or more decimal digits. The fast
-// path serves a token that lies whole inside the window with room to spare
-// (up to ten digits); everything else goes the general way, with the same
-// result.
+// "%d": white space, an optional sign, one or more decimal digits. A token
+// of up to ten digits that lies whole in the window is converted right there;
+// everything else goes the general way, with the same result.
 inline FieldStatus ScanIntField(TextReader& reader, std::int32_t& value) {
-  const char* p = reader.cur();
+  const char* const p = reader.cur();
   const char* const end = reader.end();
-  if (end - p >= scan_detail::kFastWindow && !IsWhiteSpace(static_cast<unsigned char>(*p)))
-      [[likely]] {
-    const char* q = p;
-    const bool negative = *q == '-';
-    if (*q == '+' || *q == '-') ++q;
-    const DigitRun first = ReadDigitRun8(q);
-    std::uint64_t magnitude = first.value;
-    int length = first.length;
-    if (length == 8) {
-      const DigitRun second = ReadDigitRun8(q + 8);
-      magnitude = magnitude * kPowersOfTen[second.length] + second.value;
-      length += second.length;
-    }
-    if (length > 0 && length <= 10) [[likely]] {
-      const std::int64_t signed_value =
-          negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-      if (signed_value >= INT32_MIN && signed_value <= INT32_MAX) [[likely]] {
-        reader.ConsumeTo(q + length);
-        value = static_cast<std::int32_t>(signed_value);
-        return FieldStatus::converted;
-      }
+  if (end - p >= kIntFastRange && !IsWhiteSpace(static_cast<unsigned char>(*p))) [[likely]] {
+    IntParse parsed;
+    if (ParseShortIntField(p, end, parsed)) [[likely]] {
+      reader.ConsumeTo(parsed.ptr);
+      value = parsed.value;
+      return FieldStatus::converted;
     }
   }
   return ScanIntFieldGeneral(reader, value);
 }
-// "%lf": white space, then the longest prefix of
-// [sign] digits [. digits] [(e|E) [sign] digits] with at least one mantissa
-// digit; converted with correct rounding. An underflow gives 0.0, -0.0 or a
-// subnormal; an overflow does not convert.
+// "%lf": white space, then the real-number token of ParseRealField. An
+// underflow gives 0.0, -0.0 or a subnormal; an overflow does not convert.
 FieldStatus ScanRealField(TextReader& reader, double& value);
 // "%c": the very next character, white space and line ends included.
 inline FieldStatus ScanCharField(TextReader& reader, char& value) {
@@ -83,6 +75,15 @@ inline FieldStatus ScanCharField(TextReader& reader, char& value) {
   value = static_cast<char>(c);
   return FieldStatus::converted;
 }
+
+// "%c" until a `stop` character: consumes the characters up to and including
+// the next `stop`, or all that are left when none comes, and copies the first
+// of them (the stop excluded) to `kept`, as many as it holds.
+struct TextUpTo {
+  std::size_t length = 0;  // characters before the stop, all of them
+  bool stopped = false;    // the stop was found (else the file ended)
+};
+TextUpTo ScanTextUpTo(TextReader& reader, char stop, std::span<char> kept);
 
 struct IntField {
   std::int32_t& value;

@@ -149,13 +149,17 @@ TextPosition TextReader::Position() const {
 }
 
 std::string TextReader::DescribeNext() {
-  constexpr std::size_t kShown = 20;
-  const std::size_t available = Fill(kShown + 1);
-  if (available == 0) return "end of file";
-  if (*cur_ == '\n') return "a line end";
+  const std::size_t available = Fill(kDescribedLength);
+  return Describe({cur_, std::min(available, kDescribedLength)});
+}
+
+std::string TextReader::Describe(std::string_view next) {
+  constexpr std::size_t kShown = kDescribedLength - 1;
+  if (next.empty()) return "end of file";
+  if (next.front() == '\n') return "a line end";
   std::string text = "\"";
   std::size_t taken = 0;
-  for (const char* p = cur_; p < end_ && taken < kShown; ++p, ++taken) {
+  for (const char* p = next.data(); p < next.data() + next.size() && taken < kShown; ++p, ++taken) {
     const unsigned char c = static_cast<unsigned char>(*p);
     if (c == '\n' || ((c == ' ' || c == '\t' || c == ',') && taken > 0)) break;
     if (c == '"' || c == '\\') {
@@ -170,7 +174,7 @@ std::string TextReader::DescribeNext() {
       text += static_cast<char>(c);
     }
   }
-  if (taken == kShown && available > kShown) text += "...";
+  if (taken == kShown && next.size() > kShown) text += "...";
   text += '"';
   return text;
 }

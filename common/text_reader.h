@@ -4,14 +4,17 @@
 // ordinary character, and a byte 0x1A ends the file.
 //
 // The scanners work directly on the window [cur(), end()) of translated
-// bytes; Fill() widens the window (growing the buffer only for a single token
-// longer than the buffer). Line and column are not counted per character:
-// Position() works them out from the line ends seen, only when a diagnostic
-// needs them.
+// bytes; Fill() widens the window. No field or line read asks for more than a
+// few dozen characters (a long token is read through the window piece by
+// piece), so the buffer keeps its size whatever the input; only an explicit
+// Fill() of more than the buffer holds grows it. Line and column are not
+// counted per character: Position() works them out from the line ends seen,
+// only when a diagnostic needs them.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +25,12 @@ namespace sheet {
 struct TextPosition {
   long line = 1;    // 1-based
   long column = 1;  // 1-based, in characters of the translated text
+};
+
+// What a failed read found, for its message: where, and what stood there.
+struct FoundText {
+  TextPosition position;
+  std::string description;
 };
 
 class TextReader {
@@ -67,6 +76,18 @@ class TextReader {
   // What stands at cur(), for a diagnostic: "end of file", "a line end", or
   // the next few characters in quotes ("\"COIL\"").
   std::string DescribeNext();
+  // The same description of `next`: the next kDescribedLength characters,
+  // or all that are left.
+  static constexpr std::size_t kDescribedLength = 21;
+  static std::string Describe(std::string_view next);
+
+  // A numeric read that consumes a token too long to keep in the window and
+  // then rejects it notes here where the token began and how DescribeNext()
+  // would have shown it there, so that the failure message still points at
+  // the token. The next numeric read drops the note.
+  void NoteRejectedToken(FoundText token) { rejected_token_ = std::move(token); }
+  void DropRejectedToken() { rejected_token_.reset(); }
+  const std::optional<FoundText>& rejected_token() const { return rejected_token_; }
 
  private:
   void DiscardConsumed();
@@ -82,6 +103,7 @@ class TextReader {
   bool source_done_ = false;
   long base_line_ = 1;    // line of buffer_[0]
   long base_column_ = 0;  // characters before buffer_[0] on that line
+  std::optional<FoundText> rejected_token_;
 };
 
 }  // namespace sheet

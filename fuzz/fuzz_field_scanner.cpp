@@ -114,12 +114,12 @@ class Model {
     // Leading zeros aside, more than ten digits are out of range anyway.
     std::size_t first = digits;
     while (first + 1 < p && text_[first] == '0') ++first;
-    if (p - first > 10) return FieldStatus::out_of_range;
+    if (p - first > 10) return OutOfRange(p, p);
     const long long magnitude = std::strtoll(text_.substr(first, p - first).c_str(), nullptr, 10);
     const long long signed_value = text_[offset_] == '-' ? -magnitude : magnitude;
     if (signed_value < std::numeric_limits<std::int32_t>::min() ||
         signed_value > std::numeric_limits<std::int32_t>::max()) {
-      return FieldStatus::out_of_range;
+      return OutOfRange(p, p);
     }
     value = static_cast<std::int32_t>(signed_value);
     MoveTo(p);
@@ -139,18 +139,21 @@ class Model {
       while (more(p) && IsDigit(text_[p])) ++p, ++digits;
     }
     if (digits == 0) return FieldStatus::no_match;
+    std::size_t looked_at = p;  // the character that ends the token, or tells that it ends
     if (more(p) && (text_[p] == 'e' || text_[p] == 'E')) {
       std::size_t q = p + 1;
       if (more(q) && (text_[q] == '+' || text_[q] == '-')) ++q;
+      looked_at = q;
       if (more(q) && IsDigit(text_[q])) {
         while (more(q) && IsDigit(text_[q])) ++q;
         p = q;
+        looked_at = q;
       }
     }
     const std::string token = text_.substr(offset_, p - offset_);
     errno = 0;
     const double converted = std::strtod(token.c_str(), nullptr);
-    if (std::isinf(converted)) return FieldStatus::out_of_range;
+    if (std::isinf(converted)) return OutOfRange(p, looked_at);
     underflow_ = converted != 0.0 ? std::fabs(converted) < DBL_MIN : errno == ERANGE;
     value = converted;
     MoveTo(p);
@@ -185,6 +188,16 @@ class Model {
   }
 
  private:
+  // A token rejected as out of range stays unread, unless telling where it
+  // ends took the reader beyond the token's window: then it was read
+  // through and is consumed.
+  FieldStatus OutOfRange(std::size_t token_end, std::size_t looked_at) {
+    if (text_.size() - offset_ >= kKeptTokenLength && looked_at - offset_ >= kKeptTokenLength) {
+      MoveTo(token_end);
+    }
+    return FieldStatus::out_of_range;
+  }
+
   void MoveTo(std::size_t offset) {
     for (; offset_ < offset; ++offset_) {
       if (text_[offset_] == '\n') {

@@ -1,6 +1,7 @@
 #include "prep/analysis_sheet.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 #include "common/expect.h"
@@ -22,16 +23,18 @@ void EnterMaterial(AnalysisSheet& sheet, std::int32_t material, std::int32_t row
   if (inserted) sheet.material_list.push_back({material, row});
 }
 
-// Characters up to the ',' that ends the kind text; the ',' is not kept.
-std::string ReadKindText(TextReader& ana, char first, std::int32_t r) {
-  std::string kind;
-  if (first == ',') return kind;
-  kind += first;
-  for (;;) {
-    const char c = ExpectChar(ana, [&] { return OfRow("the ',' that ends the kind", r); });
-    if (c == ',') return kind;
-    kind += c;
-  }
+// Characters up to the ',' that ends the kind text; the ',' is not kept, and
+// of the text only its first characters and whether more followed, so that a
+// kind text of any length takes no more memory.
+void ReadKindText(TextReader& ana, char first, std::int32_t r, RegionRow& row) {
+  if (first == ',') return;
+  char kept[kKindTextKept];
+  kept[0] = first;
+  const TextUpTo rest = ExpectTextUpTo(ana, ',', std::span(kept).subspan(1),
+                                       [&] { return OfRow("the ',' that ends the kind", r); });
+  const std::size_t length = 1 + rest.length;
+  row.kind.assign(kept, std::min(length, kKindTextKept));
+  row.kind_goes_on = length > kKindTextKept;
 }
 
 void ReadRegionRow(TextReader& ana, AnalysisSheet& sheet, std::int32_t r) {
@@ -39,7 +42,7 @@ void ReadRegionRow(TextReader& ana, AnalysisSheet& sheet, std::int32_t r) {
   ExpectChar(ana, [&] { return OfRow("the separator after the region number", r); });
   const char first = ExpectChar(ana, [&] { return OfRow("the kind", r); });
   RegionRow row;
-  row.kind = ReadKindText(ana, first, r);
+  ReadKindText(ana, first, r, row);
   row.first_material = ExpectInt(ana, [&] { return OfRow("the first material number", r); });
   EnterMaterial(sheet, row.first_material, r);
   ExpectChar(ana, [&] { return OfRow("the separator after the first material number", r); });

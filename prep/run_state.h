@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,10 +17,18 @@ inline constexpr std::string_view kMagnetKind = "PMAG";
 inline constexpr std::string_view kHysteresisKind = "HYST";
 inline constexpr std::string_view kTwoDimensionalKeyword = "2DIM";
 
+// Of a kind text only its first five characters are kept, and whether more
+// followed: every kind with a meaning has four, so the kept characters
+// compare whole with each ("COILS" is not "COIL") whatever the text's length.
+inline constexpr std::size_t kKindTextKept = 5;
+static_assert(kCoilKind.size() < kKindTextKept && kMagnetKind.size() < kKindTextKept &&
+              kHysteresisKind.size() < kKindTextKept);
+
 struct RegionRow {
-  std::string kind;  // stored whole and compared whole: "COILS" is not "COIL"
+  std::string kind;  // the kind text's first kKindTextKept characters, as read
   std::int32_t first_material = 0;
   std::int32_t second_material = 0;
+  bool kind_goes_on = false;  // the kind text had more characters than those
 };
 
 struct MaterialListEntry {

@@ -96,8 +96,31 @@ TEST(AnalysisSheet, KindTextsAreKeptExactly) {
   EXPECT_EQ(parsed.rows[3].kind, "");
   EXPECT_EQ(parsed.rows[4].kind, "\"PM\"");
   EXPECT_EQ(parsed.rows[5].kind, "COILS");
+  for (const RegionRow& row : parsed.rows) EXPECT_FALSE(row.kind_goes_on) << row.kind;
   EXPECT_EQ(parsed.coil_row_count, 0) << "none of these is a coil";
   EXPECT_EQ(MaterialList(parsed), (std::vector<std::pair<int, int>>{{1, 0}, {7, 3}, {8, 3}}));
+}
+
+// Of a longer kind text the first five characters are kept and that more
+// followed: it is no kind with a meaning, however it begins, and a text of
+// megabytes (up to a ',' on a later line) is read through.
+TEST(AnalysisSheet, LongKindTextsKeepTheirFirstFiveCharacters) {
+  const std::string megabytes(3 << 20, 'M');
+  const AnalysisSheet parsed = Parse("t\n2DIM\n4\n1,COILS2,1,1\n2,PMAGNET,2,2\n3,HYST" + megabytes +
+                                     "\r\nX,3,3\n" + "4,COIL,4,4\n1\n1,1,2.5\n");
+  ASSERT_EQ(parsed.rows.size(), 4u);
+  EXPECT_EQ(parsed.rows[0].kind, "COILS");
+  EXPECT_EQ(parsed.rows[1].kind, "PMAGN");
+  EXPECT_EQ(parsed.rows[2].kind, "HYSTM");
+  for (int r = 0; r < 3; ++r) EXPECT_TRUE(parsed.rows[r].kind_goes_on) << r;
+  EXPECT_EQ(parsed.rows[2].first_material, 3);
+  EXPECT_EQ(parsed.rows[3].kind, "COIL");
+  EXPECT_FALSE(parsed.rows[3].kind_goes_on);
+  EXPECT_EQ(parsed.coil_row_count, 1);
+  EXPECT_TRUE(parsed.magnet_directions.empty());
+  EXPECT_EQ(Failure("t\n2DIM\n1\n1,K" + megabytes),
+            "Ana.csv:4:" + std::to_string(megabytes.size() + 4) +
+                ": expected the ',' that ends the kind of region row 1, found end of file");
 }
 
 TEST(AnalysisSheet, MaterialNumbersOfAnyValueEnterTheListOnce) {

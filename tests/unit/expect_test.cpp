@@ -3,6 +3,7 @@
 // blocks fell.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "common/expect.h"
@@ -87,6 +88,66 @@ TEST(Expect, FailureNamesPlaceWhatWasExpectedAndWhatWasFound) {
                       line_read(r);
                     }),
             "Ana.csv:2:2: expected the title line, found end of file");
+}
+
+// A token too long to keep in the reader's window is consumed when it is
+// rejected; the message still points at its start and shows how it began,
+// exactly as for a token that is left unread.
+TEST(Expect, RejectedLongTokenIsDescribedWhereItBegan) {
+  const std::string kept = "1" + std::string(40, '0');
+  const std::string long_int = "1" + std::string(200, '0');
+  const std::string huge_int = "-" + std::string(3 * TextReader::kBlockSize, '9');
+  auto second_int = [](TextReader& r) {
+    ExpectInt(r, "the count");
+    ExpectInt(r, "the first material number");
+  };
+  for (const std::string& token : {kept, long_int}) {
+    EXPECT_EQ(Failure("7\r\n  " + token + ",", second_int),
+              "Ana.csv:2:3: expected the first material number, found "
+              "\"10000000000000000000...\" (out of range)");
+  }
+  EXPECT_EQ(Failure("7\r\n\t" + huge_int + ",", second_int),
+            "Ana.csv:2:2: expected the first material number, found "
+            "\"-9999999999999999999...\" (out of range)");
+
+  auto real_read = [](TextReader& r) {
+    r.Get();
+    ExpectReal(r, "the current");
+  };
+  EXPECT_EQ(Failure("x" + std::string(400, '9') + ".5,", real_read),
+            "Ana.csv:1:2: expected the current, found \"99999999999999999999...\" (out of range)");
+  EXPECT_EQ(Failure("x1e" + std::string(200, '9'), real_read),
+            "Ana.csv:1:2: expected the current, found \"1e999999999999999999...\" (out of range)");
+
+  // The same with block ends inside the token and at its line's start.
+  const std::string text = "7\r\n" + long_int + ",";
+  for (const std::size_t block : {1, 2, 3, 7, 64, 65, 100}) {
+    TextReader reader(std::string_view(text), "Ana.csv", block);
+    EXPECT_EQ(Failure(reader, second_int),
+              "Ana.csv:2:1: expected the first material number, found "
+              "\"10000000000000000000...\" (out of range)")
+        << "blocks of " << block;
+  }
+}
+
+// The note of a rejected token serves only the failure of that read.
+TEST(Expect, LaterFailuresDescribeWhatFollowsTheRejectedToken) {
+  const std::string long_int = "1" + std::string(200, '0');
+  for (const std::string& after : {std::string("x"), std::string("")}) {
+    const std::string text = long_int + after;
+    TextReader reader(std::string_view(text), "Ana.csv");
+    std::int32_t value = 0;
+    ASSERT_EQ(ScanIntField(reader, value), FieldStatus::out_of_range);
+    EXPECT_EQ(Failure(reader, [](TextReader& r) { ExpectInt(r, "a number"); }),
+              after.empty() ? "Ana.csv:1:202: expected a number, found end of file"
+                            : "Ana.csv:1:202: expected a number, found \"x\"");
+  }
+  const std::string text = long_int + "-99999999999,";
+  TextReader reader(std::string_view(text), "Ana.csv");
+  std::int32_t value = 0;
+  ASSERT_EQ(ScanIntField(reader, value), FieldStatus::out_of_range);
+  EXPECT_EQ(Failure(reader, [](TextReader& r) { ExpectInt(r, "a number"); }),
+            "Ana.csv:1:202: expected a number, found \"-99999999999\" (out of range)");
 }
 
 TEST(Expect, FailAtGivesAMessageOfItsOwnAtTheReadersPlace) {

@@ -68,6 +68,69 @@ Read<double> ReadReal(const std::string& text) {
 }
 
 std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+std::uint64_t Bits(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+
+// Other fields read before a case's text, so that the case is read from a
+// window that is already filled, as in the middle of a file.
+const std::string kFieldsBefore = "123;4.5;";
+void ReadFieldsBefore(TextReader& reader) {
+  std::int32_t i = 0;
+  double x = 0.0;
+  char c = 0;
+  ASSERT_EQ(ScanIntField(reader, i), FieldStatus::converted);
+  ASSERT_EQ(ScanCharField(reader, c), FieldStatus::converted);
+  ASSERT_EQ(ScanRealField(reader, x), FieldStatus::converted);
+  ASSERT_EQ(ScanCharField(reader, c), FieldStatus::converted);
+}
+
+// The characters after a case's text in a filled window: no token goes on
+// into them, and they leave the fast paths the room they need. A case that
+// needs the end of the file where its text ends gets none.
+std::string TextAfter(const std::string& text, FieldStatus status) {
+  if (status == FieldStatus::end_of_file || text.find('\x1a') != std::string::npos) return "";
+  return ";" + std::string(2 * kRealFastRange, 'z');
+}
+
+// A field read of `text` in each way the text can reach the reader, each
+// giving the expected status, value (when converted; else the value is left
+// as it was) and unread rest:
+//  - a fresh reader whose window holds nothing yet (the general path);
+//  - after other fields, in a window already filled and with characters to
+//    spare after the text (the fast paths);
+//  - both in blocks of every size, so that block ends fall at every place.
+template <typename Value, typename ReadField>
+void ExpectOnEveryPath(const std::string& text, FieldStatus status, Value value,
+                       const std::string& rest, ReadField read_field) {
+  const auto check = [&](TextReader& reader, const std::string& expected_rest,
+                         const std::string& path) {
+    const Read<Value> read = read_field(reader);
+    EXPECT_STREQ(Name(read.status), Name(status)) << path;
+    const Value unchanged = -7;
+    EXPECT_EQ(Bits(read.value), Bits(status == FieldStatus::converted ? value : unchanged))
+        << path << " read " << read.value;
+    EXPECT_EQ(read.rest, expected_rest) << path;
+  };
+  const std::string after = TextAfter(text, status);
+  const std::string filled = kFieldsBefore + text + after;
+  {
+    TextReader reader(std::string_view(text), "f.csv");
+    check(reader, rest, "fresh: " + text);
+  }
+  {
+    TextReader reader(std::string_view(filled), "f.csv");
+    ReadFieldsBefore(reader);
+    check(reader, rest + after, "filled: " + text);
+  }
+  for (std::size_t block = 1; block <= text.size(); ++block) {
+    TextReader reader(std::string_view(text), "f.csv", block);
+    check(reader, rest, "fresh in blocks of " + std::to_string(block) + ": " + text);
+  }
+  for (std::size_t block = kFieldsBefore.size(); block <= filled.size() - after.size(); ++block) {
+    TextReader reader(std::string_view(filled), "f.csv", block);
+    ReadFieldsBefore(reader);
+    check(reader, rest + after, "filled in blocks of " + std::to_string(block) + ": " + text);
+  }
+}
 
 struct IntCase {
   std::string text;
@@ -110,14 +173,8 @@ TEST(FieldScanner, IntegerField) {
        converted, 12, ""},
   };
   for (const auto& c : cases) {
-    const auto read = ReadInt(c.text);
-    EXPECT_STREQ(Name(read.status), Name(c.status)) << c.text;
-    if (c.status == FieldStatus::converted) {
-      EXPECT_EQ(read.value, c.value) << c.text;
-    } else {
-      EXPECT_EQ(read.value, -7) << c.text << " changed the value";
-    }
-    EXPECT_EQ(read.rest, c.rest) << c.text;
+    ExpectOnEveryPath(c.text, c.status, c.value, c.rest,
+                      [](TextReader& reader) { return ReadInt(reader); });
   }
 }
 
@@ -189,14 +246,8 @@ TEST(FieldScanner, RealField) {
       {"  \r\n", end_of_file, 0, ""},
   };
   for (const auto& c : cases) {
-    const auto read = ReadReal(c.text);
-    EXPECT_STREQ(Name(read.status), Name(c.status)) << c.text;
-    if (c.status == FieldStatus::converted) {
-      EXPECT_EQ(Bits(read.value), Bits(c.value)) << c.text << " read as " << read.value;
-    } else {
-      EXPECT_EQ(read.value, -7.0) << c.text << " changed the value";
-    }
-    EXPECT_EQ(read.rest, c.rest) << c.text;
+    ExpectOnEveryPath(c.text, c.status, c.value, c.rest,
+                      [](TextReader& reader) { return ReadReal(reader); });
   }
 }
 
@@ -223,16 +274,20 @@ TEST(FieldScanner, RealFieldRoundsLikeStrtod) {
       if (random() % 2) text += random() % 2 ? '-' : '+';
       text += std::to_string(random() % 340);
     }
-    errno = 0;
     const double expected = std::strtod(text.c_str(), nullptr);
-    const auto read = ReadReal(text + ",");
-    if (std::isinf(expected)) {
-      EXPECT_STREQ(Name(read.status), "out_of_range") << text;
-      continue;
+    // Fresh, and inside a filled window (the short-decimal path).
+    const std::string filled = kFieldsBefore + text + "," + std::string(kRealFastRange, 'z');
+    TextReader after_fields(std::string_view(filled), "f.csv");
+    ReadFieldsBefore(after_fields);
+    for (const auto& read : {ReadReal(text + ","), ReadReal(after_fields)}) {
+      if (std::isinf(expected)) {
+        EXPECT_STREQ(Name(read.status), "out_of_range") << text;
+        continue;
+      }
+      EXPECT_STREQ(Name(read.status), "converted") << text;
+      EXPECT_EQ(Bits(read.value), Bits(expected)) << text;
+      EXPECT_EQ(read.rest.substr(0, 1), ",") << text;
     }
-    EXPECT_STREQ(Name(read.status), "converted") << text;
-    EXPECT_EQ(Bits(read.value), Bits(expected)) << text;
-    EXPECT_EQ(read.rest, ",") << text;
   }
 }
 
@@ -379,6 +434,143 @@ TEST(FieldScanner, TokensLongerThanTheBuffer) {
   EXPECT_EQ(Bits(x.value), Bits(0.0));
   x = ReadReal("1" + zeros);
   EXPECT_STREQ(Name(x.status), "out_of_range");
+}
+
+// The exact decimal text of 2^-1075, half the smallest subnormal: 5^1075
+// shifted 1075 places right of the point. Its 752 significant digits are a
+// rounding tie.
+std::string HalfTheSmallestSubnormal() {
+  std::vector<int> digits = {1};  // least significant first
+  for (int i = 0; i < 1075; ++i) {
+    int carry = 0;
+    for (int& d : digits) {
+      const int product = d * 5 + carry;
+      d = product % 10;
+      carry = product / 10;
+    }
+    for (; carry > 0; carry /= 10) digits.push_back(carry % 10);
+  }
+  std::string text = "0." + std::string(1075 - digits.size(), '0');
+  for (auto d = digits.rbegin(); d != digits.rend(); ++d) text += static_cast<char>('0' + *d);
+  return text;
+}
+
+// Tokens that run beyond their window are read through it piece by piece:
+// the value is the one the whole token gives, and a token rejected as out of
+// range is consumed (one within the window is left unread, as ever).
+TEST(FieldScanner, LongIntegerTokens) {
+  using enum FieldStatus;
+  const std::string zeros(100, '0');
+  const IntCase cases[] = {
+      {zeros + "42,", converted, 42, ","},
+      {"-" + zeros + "2147483648;", converted, std::numeric_limits<std::int32_t>::min(), ";"},
+      {"+" + zeros + "0", converted, 0, ""},
+      {std::string(63, '0') + "7,", converted, 7, ","},  // 64 characters: read through
+      {zeros + "2147483648;", out_of_range, 0, ";"},
+      {"-" + std::string(100, '9') + "x", out_of_range, 0, "x"},
+      {"1" + std::string(63, '0') + ",", out_of_range, 0, ","},
+      {"1" + std::string(62, '0') + ",", out_of_range, 0, "1" + std::string(62, '0') + ","},
+  };
+  for (const auto& c : cases) {
+    ExpectOnEveryPath(c.text, c.status, c.value, c.rest,
+                      [](TextReader& reader) { return ReadInt(reader); });
+  }
+}
+
+TEST(FieldScanner, LongRealTokens) {
+  const std::string zeros(100, '0');
+  const std::string tie_above_one = "1.00000000000000011102230246251565404236316680908203125";
+  const std::string tie_below_smallest = HalfTheSmallestSubnormal();
+  // The token, then what follows it.
+  const std::pair<std::string, std::string> cases[] = {
+      {"0." + zeros + "1e101", ","},
+      {"-1" + zeros + "e-100", ";"},
+      {"." + std::string(100, '7') + "e5", ","},
+      {"1" + zeros, "e;"},  // an exponent mark without digits ends the token before it
+      {"1" + zeros, "e+"},
+      {"-0." + zeros, ";"},
+      {"1e-" + zeros + "5", ","},
+      {"1e-" + std::string(100, '9'), ","},                 // far below: 0
+      {tie_above_one + std::string(1000, '0'), ","},        // a tie: to even
+      {tie_above_one + std::string(1000, '0') + "1", ","},  // just above the tie
+      {tie_below_smallest, ","},
+      {tie_below_smallest + "1", ","},
+      {tie_below_smallest + std::string(200, '0') + "1", ","},
+      {"-" + tie_below_smallest + std::string(900, '0'), ","},
+      {"1" + std::string(400, '0'), ","},  // beyond the largest double
+      {"1e" + std::string(100, '9'), ";"},
+      {"-" + std::string(309, '9') + ".5", ","},
+  };
+  for (const auto& [token, rest] : cases) {
+    const double expected = std::strtod(token.c_str(), nullptr);
+    const bool overflow = std::isinf(expected);
+    ExpectOnEveryPath(token + rest, overflow ? FieldStatus::out_of_range : FieldStatus::converted,
+                      expected, rest, [](TextReader& reader) { return ReadReal(reader); });
+  }
+}
+
+// Random long tokens against strtod, and against the core converting the
+// whole token at once.
+TEST(FieldScanner, LongRealTokensRoundLikeStrtod) {
+  std::mt19937_64 random(20250101);
+  auto digits = [&](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  for (int i = 0; i < 300; ++i) {
+    std::string token = random() % 2 ? "-" : "";
+    token += std::string(random() % 50, '0') + digits(random() % 1200);
+    token += "." + std::string(random() % 400, '0') + digits(random() % 600);
+    if (random() % 2) token += "e" + std::to_string(static_cast<int>(random() % 1400) - 700);
+    if (token.size() < kKeptTokenLength) continue;
+    const double expected = std::strtod(token.c_str(), nullptr);
+    const auto read = ReadReal(token + ",");
+    const RealParse whole =
+        ParseRealField(token.data(), token.data() + token.size(), RangeEnd::ends_input);
+    if (std::isinf(expected)) {
+      EXPECT_STREQ(Name(read.status), "out_of_range") << token;
+      EXPECT_EQ(whole.status, ParseStatus::out_of_range) << token;
+      continue;
+    }
+    EXPECT_STREQ(Name(read.status), "converted") << token;
+    EXPECT_EQ(Bits(read.value), Bits(expected)) << token;
+    EXPECT_EQ(Bits(read.value), Bits(whole.value)) << token;
+    EXPECT_EQ(read.rest, ",") << token;
+  }
+}
+
+TEST(FieldScanner, TextUpToAStopCharacter) {
+  struct Case {
+    std::string text;
+    std::size_t length;
+    bool stopped;
+    std::string kept;
+    std::string rest;
+  };
+  const std::string long_text = std::string(3 * kBlock, 'K');
+  const Case cases[] = {
+      {"COIL,3", 4, true, "COIL", "3"},
+      {",3", 0, true, "", "3"},
+      {"AB\r\nC,", 4, true, "AB\nC", ""},
+      {"COILS,", 5, true, "COIL", ""},
+      {"abc", 3, false, "abc", ""},
+      {"", 0, false, "", ""},
+      {long_text + ",x", long_text.size(), true, "KKKK", "x"},
+      {long_text, long_text.size(), false, "KKKK", ""},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t block : {std::size_t{1}, std::size_t{3}, kBlock}) {
+      TextReader reader(std::string_view(c.text), "f.csv", block);
+      char kept[4];
+      const TextUpTo text = ScanTextUpTo(reader, ',', kept);
+      const std::string label = c.text.substr(0, 10) + " in blocks of " + std::to_string(block);
+      EXPECT_EQ(text.length, c.length) << label;
+      EXPECT_EQ(text.stopped, c.stopped) << label;
+      EXPECT_EQ(std::string(kept, std::min(text.length, sizeof kept)), c.kept) << label;
+      EXPECT_EQ(ReadAll(reader), c.rest) << label;
+    }
+  }
 }
 
 }  // namespace
