@@ -1,6 +1,8 @@
 #include "common/program_options.h"
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +14,11 @@ namespace sheet {
 void PrintFailure(const char* program, const std::string& text) {
   std::string line = std::string(program) + ": " + text + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+int UsageError(const char* program, const std::string& message) {
+  PrintFailure(program, message + " (" + program + " --help shows the usage)");
+  return 2;
 }
 
 void IgnoreWriteSignals() {
@@ -36,6 +43,13 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, const char* progra
       options.verbose = true;
     } else if (argument == "-C" && i + 1 < argc) {
       options.directory = argv[++i];
+    } else {
+      options.own_arguments.emplace_back(argument);
+      const auto& with_value = options.own_options_with_value;
+      if (i + 1 < argc &&
+          std::find(with_value.begin(), with_value.end(), argument) != with_value.end()) {
+        options.own_arguments.emplace_back(argv[++i]);
+      }
     }
   }
   if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
