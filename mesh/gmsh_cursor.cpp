@@ -87,6 +87,7 @@ bool GmshCursor::SkipSpace() {
   for (;;) {
     while (cur_ < end_ && IsSpace(*cur_)) {
       if (*cur_ == '\n') {
+        if (record_open_) return true;  // the record's line ends here
         ++line_;
         line_start_ = Offset(cur_) + 1;
       }
@@ -103,6 +104,8 @@ std::string_view GmshCursor::Token() {
     return {};
   }
   item_ = Here();
+  if (*cur_ == '\n') return kLineEndToken;
+  record_open_ = true;
   std::size_t length = 0;
   for (;;) {
     const std::size_t have = static_cast<std::size_t>(end_ - cur_);
@@ -124,7 +127,10 @@ void GmshCursor::ExpectLineEnd(std::string_view after_what) {
   for (;;) {
     while (cur_ < end_ && (*cur_ == ' ' || *cur_ == '\t' || *cur_ == '\r')) ++cur_;
     if (cur_ < end_) break;
-    if (Ensure(1) == 0) return;  // the end of the file ends the line too
+    if (Ensure(1) == 0) {  // the end of the file ends the line too
+      record_open_ = false;
+      return;
+    }
   }
   if (*cur_ != '\n') {
     const std::string_view found = Token();
@@ -133,6 +139,7 @@ void GmshCursor::ExpectLineEnd(std::string_view after_what) {
   ++cur_;
   ++line_;
   line_start_ = Offset(cur_);
+  record_open_ = false;
 }
 
 std::string_view GmshCursor::RestOfLine() {
@@ -153,6 +160,7 @@ std::string_view GmshCursor::RestOfLine() {
   if (text_length > 0 && cur_[text_length - 1] == '\r') --text_length;
   const std::string_view text(reinterpret_cast<const char*>(cur_), text_length);
   cur_ += length;
+  record_open_ = false;
   if (cur_ < end_) {  // the line end
     ++cur_;
     ++line_;
@@ -203,6 +211,7 @@ void GmshCursor::FailExpected(std::string_view what, std::string_view found) con
 std::string GmshCursor::Describe(std::string_view token) {
   if (token.empty()) return "the end of the file";
   if (token.data() == kCutToken.data()) return std::string(token);
+  if (token.data() == kLineEndToken.data()) return "the end of the line";
   std::string text = "\"";
   for (const char c : token.substr(0, 40)) {
     const auto byte = static_cast<unsigned char>(c);

@@ -79,8 +79,14 @@ class GmshCursor {
   // The next token: blanks, tabs, CRs and line ends skipped, then the bytes
   // up to the next of them. Empty at the end of the file; kCutToken for a
   // token longer than kLongestToken, which is skipped whole.
+  //
+  // A text record (a node, an element, a header) lies on one line: once a
+  // record has a token, the next tokens are taken from its line only, and
+  // its line end is kLineEndToken, until ExpectLineEnd() or RestOfLine()
+  // ends the record.
   std::string_view Token();
   static constexpr std::string_view kCutToken = "a token of more than 256 characters";
+  static constexpr std::string_view kLineEndToken = "\n";
   // The rest of the line must be blank: consumes it and its line end (or
   // finds the end of the file). Fails "expected the end of the line after
   // WHAT, found ...".
@@ -137,6 +143,7 @@ class GmshCursor {
   std::uint64_t buffer_offset_ = 0;  // offset of buffer_[0] in the file
   bool source_done_ = false;
   bool binary_ = false;
+  bool record_open_ = false;  // a token of the current line's record was taken
   long line_ = 1;
   std::uint64_t line_start_ = 0;
   GmshPlace item_;

@@ -12,9 +12,10 @@ void ReadNodes(GmshCursor& cursor, bool binary, GmshNodeTable& nodes) {
   const GmshPlace section = cursor.ItemPlace();
   cursor.ExpectLineEnd("$Nodes");
   const std::uint64_t count = ReadTextCount(cursor, "the number of nodes");
+  const GmshPlace count_place = cursor.ItemPlace();
   cursor.ExpectLineEnd("the number of nodes");
   // The least a node takes: a tag and three reals; "1 0 0 0\n" in ASCII.
-  CheckDeclaredCount(cursor, count, binary ? 28 : 8, "the node count of $Nodes");
+  CheckDeclaredCount(cursor, count_place, count, binary ? 28 : 8, "the node count of $Nodes");
   if (count > GmshNodeTable::kMostNodes) {
     cursor.FailAtItem("$Nodes declares " + std::to_string(count) +
                       " nodes: sheetmesh takes at most " +
@@ -76,9 +77,11 @@ void ReadMsh22UpToElements(GmshCursor& cursor, bool binary, GmshNodeTable& nodes
       if (!have_nodes) cursor.FailAtItem("$Elements before $Nodes: the nodes must come first");
       cursor.ExpectLineEnd(name);
       layout.element_count = ReadTextCount(cursor, "the number of elements");
+      const GmshPlace count_place = cursor.ItemPlace();
       cursor.ExpectLineEnd("the number of elements");
       // The least an element takes: a tag and a node; "1 15 0 1\n" in ASCII.
-      CheckDeclaredCount(cursor, layout.element_count, 8, "the element count of $Elements");
+      CheckDeclaredCount(cursor, count_place, layout.element_count, 8,
+                         "the element count of $Elements");
       layout.first_element = cursor.Here();
       return;
     } else if (name == "$MeshFormat") {

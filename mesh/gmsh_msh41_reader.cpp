@@ -73,11 +73,12 @@ void ReadNodes(GmshCursor& cursor, bool binary, GmshNodeTable& nodes) {
   GmshValues values(cursor, binary);
   const std::uint64_t block_count = values.Size("the number of node blocks");
   const std::uint64_t node_count = values.Size("the number of nodes");
+  const GmshPlace count_place = cursor.ItemPlace();
   const std::uint64_t least_tag = values.Size("the least node tag");
   const std::uint64_t greatest_tag = values.Size("the greatest node tag");
   values.LineEnd("the greatest node tag");
   // The least a node takes: a tag and three reals; "1\n0 0 0\n" in ASCII.
-  CheckDeclaredCount(cursor, node_count, binary ? 32 : 8, "the node count of $Nodes");
+  CheckDeclaredCount(cursor, count_place, node_count, binary ? 32 : 8, "the node count of $Nodes");
   if (node_count > GmshNodeTable::kMostNodes) {
     cursor.FailAtItem("$Nodes declares " + std::to_string(node_count) +
                       " nodes: sheetmesh takes at most " +
@@ -154,11 +155,12 @@ void ReadElementsHeader(GmshCursor& cursor, bool binary, Msh41Layout& layout) {
   GmshValues values(cursor, binary);
   layout.block_count = values.Size("the number of element blocks");
   layout.element_count = values.Size("the number of elements");
+  const GmshPlace count_place = cursor.ItemPlace();
   layout.least_tag = values.Size("the least element tag");
   layout.greatest_tag = values.Size("the greatest element tag");
   values.LineEnd("the greatest element tag");
   // The least an element takes: a tag and a node tag; "1 1\n" in ASCII.
-  CheckDeclaredCount(cursor, layout.element_count, binary ? 16 : 4,
+  CheckDeclaredCount(cursor, count_place, layout.element_count, binary ? 16 : 4,
                      "the element count of $Elements");
   layout.first_block = cursor.Here();
 }

@@ -174,15 +174,15 @@ bool KeepsElementType(const GmshCursor& cursor, const GmshPlace& place, const Gm
   return true;
 }
 
-void CheckDeclaredCount(GmshCursor& cursor, std::uint64_t count, std::uint64_t least_bytes,
-                        std::string_view what) {
+void CheckDeclaredCount(GmshCursor& cursor, const GmshPlace& place, std::uint64_t count,
+                        std::uint64_t least_bytes, std::string_view what) {
   const std::size_t size = cursor.KnownSize();
   if (size == InputSource::kUnknownSize) return;
   const std::uint64_t offset = cursor.Here().offset;
   const std::uint64_t left = size > offset ? size - offset : 0;
   if (count > left / least_bytes) {
-    cursor.FailAtItem(std::string(what) + " declares " + std::to_string(count) +
-                      ", more than the rest of the file can hold");
+    cursor.FailAt(place, std::string(what) + " declares " + std::to_string(count) +
+                             ", more than the rest of the file can hold");
   }
 }
 

@@ -105,7 +105,7 @@ bool KeepsElementType(const GmshCursor& cursor, const GmshPlace& place, const Gm
 // A count declared in a header, checked against the bytes left in the file
 // when its size is known: each item takes at least `least_bytes`. Keeps a
 // count from reserving memory for items that are not there.
-void CheckDeclaredCount(GmshCursor& cursor, std::uint64_t count, std::uint64_t least_bytes,
-                        std::string_view what);
+void CheckDeclaredCount(GmshCursor& cursor, const GmshPlace& place, std::uint64_t count,
+                        std::uint64_t least_bytes, std::string_view what);
 
 }  // namespace sheet

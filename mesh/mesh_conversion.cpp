@@ -102,15 +102,8 @@ void GmshConversion::CheckElements(Elements& elements) {
       ungrouped.seen = true;
       ungrouped.element = element;
     }
-    if (any_grouped && ungrouped.seen) [[unlikely]] {
-      const GmshElement& lone = ungrouped.element;
-      const std::string surface = std::to_string(lone.surface);
-      cursor.FailAt(lone.place, "element " + std::to_string(lone.tag) + " of surface " + surface +
-                                    " is in no physical surface group, while others are: add "
-                                    "surface " +
-                                    surface +
-                                    " to a physical surface group (Gmsh saves elements outside "
-                                    "physical groups only with Mesh.SaveAll = 1)");
+    if (ungrouped.seen && (any_grouped || !report_.names.empty())) [[unlikely]] {
+      FailUngrouped(ungrouped.element, any_grouped);
     }
     if (!bad_surface_seen && (element.surface <= 0 || element.surface > kMostRegion)) {
       bad_surface_seen = true;
@@ -131,6 +124,25 @@ void GmshConversion::CheckElements(Elements& elements) {
                                          std::to_string(bad_surface.surface) +
                                          ", not a region number (1 or more, 32-bit)");
   }
+}
+
+void GmshConversion::FailUngrouped(const GmshElement& element, bool others_grouped) const {
+  const std::string surface = std::to_string(element.surface);
+  const std::string lone = "element " + std::to_string(element.tag) + " of surface " + surface +
+                           " is in no physical surface group";
+  if (others_grouped) {
+    first_->FailAt(element.place, lone + ", while others are: add surface " + surface +
+                                      " to a physical surface group (Gmsh saves elements outside "
+                                      "physical groups only with Mesh.SaveAll = 1)");
+  }
+  // Gmsh writes MSH 2.2 with Mesh.SaveAll = 1 this way: every element
+  // without its group, the groups' names kept.
+  first_->FailAt(element.place,
+                 lone +
+                     ", while $PhysicalNames names physical surface groups: with "
+                     "Mesh.SaveAll = 1, Gmsh writes MSH 2.2 elements without their groups; put "
+                     "every surface in a physical surface group and save without "
+                     "Mesh.SaveAll");
 }
 
 void GmshConversion::CheckPlane() const {

@@ -77,6 +77,8 @@ class GmshConversion {
   void CheckElements(Elements& elements);
   template <typename Elements>
   void WriteElements(Elements& elements, OutputFile& out);
+  // An element in no physical surface group where there are such groups.
+  [[noreturn]] void FailUngrouped(const GmshElement& element, bool others_grouped) const;
   void CheckPlane() const;
   void WriteNodes(OutputFile& out) const;
   [[noreturn]] void FailShape(const GmshElement& element, std::int64_t region,
