@@ -123,7 +123,7 @@ std::string_view GmshCursor::Token() {
   return token;
 }
 
-void GmshCursor::ExpectLineEnd(std::string_view after_what) {
+void GmshCursor::ExpectLineEndAfterBlanks(std::string_view after_what) {
   for (;;) {
     while (cur_ < end_ && (*cur_ == ' ' || *cur_ == '\t' || *cur_ == '\r')) ++cur_;
     if (cur_ < end_) break;

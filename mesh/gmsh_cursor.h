@@ -9,12 +9,15 @@
 // mean nothing across binary data).
 #pragma once
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 
 #include "common/input_source.h"
@@ -90,10 +93,48 @@ class GmshCursor {
   // The rest of the line must be blank: consumes it and its line end (or
   // finds the end of the file). Fails "expected the end of the line after
   // WHAT, found ...".
-  void ExpectLineEnd(std::string_view after_what);
+  void ExpectLineEnd(std::string_view after_what) {
+    if (cur_ < end_ && *cur_ == '\n') [[likely]] {
+      ++cur_;
+      ++line_;
+      line_start_ = Offset(cur_);
+      record_open_ = false;
+      return;
+    }
+    ExpectLineEndAfterBlanks(after_what);
+  }
   // The rest of the current line without its line end (and a CR before it);
   // consumes the line end.
   std::string_view RestOfLine();
+  // Fast paths of the numbers of text records: the next token read straight
+  // from the buffer as an unsigned integer of at most 19 digits, or a finite
+  // real. True with the value when that worked; false when it did not, with
+  // nothing of the token consumed, so that the caller reads it with Token()
+  // and says what is wrong with it (or it lies across the end of the buffer).
+  bool TryUnsigned(std::uint64_t& value) {
+    unsigned char* start = SkipBlanksInBuffer();
+    if (start == nullptr) return false;
+    std::uint64_t number = 0;
+    unsigned char* p = start;
+    for (unsigned digit; p < end_ && (digit = static_cast<unsigned>(*p) - '0') <= 9; ++p) {
+      number = number * 10 + digit;
+    }
+    if (p == start || p == end_ || p - start > 19 || !IsTokenEnd(*p)) return false;
+    Accept(start, p);
+    value = number;
+    return true;
+  }
+  bool TryReal(double& value) {
+    unsigned char* start = SkipBlanksInBuffer();
+    if (start == nullptr) return false;
+    const char* first = reinterpret_cast<const char*>(start);
+    const auto [last, error] = std::from_chars(first, reinterpret_cast<const char*>(end_), value);
+    auto* p = reinterpret_cast<unsigned char*>(const_cast<char*>(last));
+    if (error != std::errc() || p == end_ || !IsTokenEnd(*p) || !std::isfinite(value)) return false;
+    Accept(start, p);
+    return true;
+  }
+
   // Moves past the line that starts with `marker` alone (the end marker of a
   // section that is not read); fails when the file ends first, naming `what`.
   void SkipToMarkerLine(std::string_view marker, std::string_view what);
@@ -132,6 +173,33 @@ class GmshCursor {
   void SkipBytes(std::uint64_t count);
   // Skips blanks, tabs, CRs and line ends; false at the end of the file.
   bool SkipSpace();
+  void ExpectLineEndAfterBlanks(std::string_view after_what);
+  static bool IsTokenEnd(unsigned char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+  }
+  // Skips what Token() would skip, within the buffer; the start of the next
+  // token, or nullptr when Token() must take over.
+  unsigned char* SkipBlanksInBuffer() {
+    for (unsigned char* p = cur_; p < end_; ++p) {
+      const unsigned char c = *p;
+      if (c == ' ' || c == '\t' || c == '\r') continue;
+      if (c != '\n') {
+        cur_ = p;
+        return p;
+      }
+      if (record_open_) return nullptr;
+      ++line_;
+      line_start_ = Offset(p) + 1;
+      cur_ = p + 1;
+    }
+    cur_ = end_;
+    return nullptr;
+  }
+  void Accept(unsigned char* start, unsigned char* end) {
+    item_ = {Offset(start), line_, line_start_};
+    cur_ = end;
+    record_open_ = true;
+  }
 
   std::string name_;
   InputSource source_;

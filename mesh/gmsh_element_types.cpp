@@ -1,8 +1,5 @@
 #include "mesh/gmsh_element_types.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace sheet {
 namespace {
 
@@ -121,14 +118,21 @@ constexpr GmshElementType kTypes[] = {
     {137, 3, 3, 16, "16-node tetrahedron"},
 };
 
+// The types by number, for a lookup per element.
+struct TypesByNumber {
+  static constexpr int kSize = 140;
+  const GmshElementType* type[kSize] = {};
+  constexpr TypesByNumber() {
+    for (const GmshElementType& t : kTypes) type[t.number] = &t;
+  }
+};
+constexpr TypesByNumber kTypesByNumber;
+
 }  // namespace
 
 const GmshElementType* FindGmshElementType(std::int64_t number) {
-  const auto found = std::lower_bound(
-      std::begin(kTypes), std::end(kTypes), number,
-      [](const GmshElementType& type, std::int64_t wanted) { return type.number < wanted; });
-  if (found == std::end(kTypes) || found->number != number) return nullptr;
-  return found;
+  if (number < 0 || number >= TypesByNumber::kSize) return nullptr;
+  return kTypesByNumber.type[number];
 }
 
 std::string DescribeGmshElementType(const GmshElementType& type) {

@@ -125,8 +125,9 @@ bool Msh22Elements::ReadText(GmshElement& element) {
   const auto of = [&] { return " of element " + std::to_string(element.tag); };
   const std::int64_t type_number = ReadTextInteger(cursor_, [&] { return "the type" + of(); });
   const GmshElementType* type = FindGmshElementType(type_number);
-  const bool kept = KeepsElementType(cursor_, element.place, type, type_number,
-                                     "element " + std::to_string(element.tag) + " is");
+  const bool kept = KeepsElementType(cursor_, element.place, type, type_number, [&] {
+    return "element " + std::to_string(element.tag) + " is";
+  });
   const std::uint64_t tag_count =
       ReadTextCount(cursor_, [&] { return "the number of tags" + of(); });
   std::int64_t tags[2] = {0, 0};
@@ -174,8 +175,9 @@ bool Msh22Elements::ReadBinary(GmshElement& element) {
   const unsigned char* bytes = cursor_.Take(4 * ints, "an element");
   element.place = cursor_.ItemPlace();
   element.tag = DecodeUint32(bytes);
-  const bool kept = KeepsElementType(cursor_, element.place, type, header_type_,
-                                     "element " + std::to_string(element.tag) + " is");
+  const bool kept = KeepsElementType(cursor_, element.place, type, header_type_, [&] {
+    return "element " + std::to_string(element.tag) + " is";
+  });
   element.physical = header_tags_ >= 1 ? DecodeInt32(bytes + 4) : 0;
   element.surface = header_tags_ >= 2 ? DecodeInt32(bytes + 8) : 0;
   if (!kept) return false;

@@ -153,25 +153,21 @@ void FailSectionName(GmshCursor& cursor, std::string_view token, std::string_vie
   cursor.FailExpected("a section name such as $Nodes " + std::string(where), token);
 }
 
-bool KeepsElementType(const GmshCursor& cursor, const GmshPlace& place, const GmshElementType* type,
-                      std::int64_t number, const std::string& subject) {
+void FailElementType(const GmshCursor& cursor, const GmshPlace& place, const GmshElementType* type,
+                     std::int64_t number, const std::string& subject) {
   if (type == nullptr) {
     cursor.FailAt(place, subject + " of type " + std::to_string(number) +
                              ", which is not a Gmsh element type");
   }
-  if (type->dimension <= 1) return false;
   if (type->dimension == 3) {
     cursor.FailAt(place, subject + " of " + DescribeGmshElementType(*type) +
                              ", which is three-dimensional: sheetmesh converts two-dimensional "
                              "meshes (gmsh -2, with no volume in a physical group)");
   }
-  if (type->number != kGmshTriangle && type->number != kGmshQuadrilateral) {
-    cursor.FailAt(place, subject + " of " + DescribeGmshElementType(*type) + ", of order " +
-                             std::to_string(type->order) +
-                             ": sheetmesh takes 3-node triangles and 4-node quadrilaterals; mesh "
-                             "first order (Mesh.ElementOrder = 1, or gmsh -order 1)");
-  }
-  return true;
+  cursor.FailAt(place, subject + " of " + DescribeGmshElementType(*type) + ", of order " +
+                           std::to_string(type->order) +
+                           ": sheetmesh takes 3-node triangles and 4-node quadrilaterals; mesh "
+                           "first order (Mesh.ElementOrder = 1, or gmsh -order 1)");
 }
 
 void CheckDeclaredCount(GmshCursor& cursor, const GmshPlace& place, std::uint64_t count,

@@ -60,12 +60,38 @@ void ExpectMarker(GmshCursor& cursor, std::string_view marker, std::string_view 
 // Numbers of the text parts, each one token. `what` names the value for a
 // failure (DescribeWhat).
 
+// The whole token as a number; false when it is not one (or out of range).
+template <typename Number>
+inline bool ParseWhole(std::string_view token, Number& value) {
+  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+  return error == std::errc() && end == token.data() + token.size() && !token.empty();
+}
+
+// Tags and counts are short runs of digits: read them directly, and leave
+// the rare long or signed ones to std::from_chars. Nineteen digits never
+// overflow 64 bits.
+inline bool ParseWhole(std::string_view token, std::uint64_t& value) {
+  if (token.empty() || token.size() > 19) [[unlikely]] {
+    return ParseWhole<std::uint64_t>(token, value);
+  }
+  std::uint64_t number = 0;
+  for (const char c : token) {
+    const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (digit > 9) return false;
+    number = number * 10 + digit;
+  }
+  value = number;
+  return true;
+}
+
 template <typename What>
 inline std::uint64_t ReadTextCount(GmshCursor& cursor, const What& what) {
-  const std::string_view token = cursor.Token();
   std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-  if (error != std::errc() || end != token.data() + token.size() || token.empty()) [[unlikely]] {
+  if (cursor.TryUnsigned(value)) [[likely]] {
+    return value;
+  }
+  const std::string_view token = cursor.Token();
+  if (!ParseWhole(token, value)) [[unlikely]] {
     cursor.FailExpected(DescribeWhat(what), token);
   }
   return value;
@@ -73,10 +99,16 @@ inline std::uint64_t ReadTextCount(GmshCursor& cursor, const What& what) {
 
 template <typename What>
 inline std::int64_t ReadTextInteger(GmshCursor& cursor, const What& what) {
+  std::uint64_t magnitude = 0;
+  if (cursor.TryUnsigned(magnitude)) [[likely]] {
+    if (magnitude > INT64_MAX) [[unlikely]] {
+      cursor.FailExpected(DescribeWhat(what), std::to_string(magnitude));
+    }
+    return static_cast<std::int64_t>(magnitude);
+  }
   const std::string_view token = cursor.Token();
   std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-  if (error != std::errc() || end != token.data() + token.size() || token.empty()) [[unlikely]] {
+  if (!ParseWhole<std::int64_t>(token, value)) [[unlikely]] {
     cursor.FailExpected(DescribeWhat(what), token);
   }
   return value;
@@ -84,8 +116,11 @@ inline std::int64_t ReadTextInteger(GmshCursor& cursor, const What& what) {
 
 template <typename What>
 inline double ReadTextReal(GmshCursor& cursor, const What& what) {
-  const std::string_view token = cursor.Token();
   double value = 0.0;
+  if (cursor.TryReal(value)) [[likely]] {
+    return value;
+  }
+  const std::string_view token = cursor.Token();
   const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
   if (error != std::errc() || end != token.data() + token.size() || token.empty() ||
       !std::isfinite(value)) [[unlikely]] {
@@ -97,10 +132,22 @@ inline double ReadTextReal(GmshCursor& cursor, const What& what) {
 // Whether elements of `type` (the number `number`, nullptr when Gmsh does not
 // define it) are kept: true for 3-node triangles and 4-node quadrilaterals,
 // false for points and lines, which are dropped; any other type ends the run
-// at `place` with the reason. `subject` says which elements: "element 57 is",
-// "element block 3 holds elements".
-bool KeepsElementType(const GmshCursor& cursor, const GmshPlace& place, const GmshElementType* type,
-                      std::int64_t number, const std::string& subject);
+// at `place` with the reason. `subject` says which elements ("element 57
+// is", "element block 3 holds elements"), as DescribeWhat takes it.
+[[noreturn]] void FailElementType(const GmshCursor& cursor, const GmshPlace& place,
+                                  const GmshElementType* type, std::int64_t number,
+                                  const std::string& subject);
+
+template <typename Subject>
+inline bool KeepsElementType(const GmshCursor& cursor, const GmshPlace& place,
+                             const GmshElementType* type, std::int64_t number,
+                             const Subject& subject) {
+  if (type != nullptr) [[likely]] {
+    if (type->number == kGmshTriangle || type->number == kGmshQuadrilateral) return true;
+    if (type->dimension <= 1) return false;
+  }
+  FailElementType(cursor, place, type, number, DescribeWhat(subject));
+}
 
 // A count declared in a header, checked against the bytes left in the file
 // when its size is known: each item takes at least `least_bytes`. Keeps a
