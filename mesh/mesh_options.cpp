@@ -39,7 +39,7 @@ std::optional<std::string> ParseMeshOptions(const std::vector<std::string>& argu
       have_mesh = true;
     }
   }
-  if (!have_mesh) return "missing the Gmsh mesh file (MESH.msh)";
+  if (!have_mesh) return "missing the Gmsh mesh file";
   return std::nullopt;
 }
 

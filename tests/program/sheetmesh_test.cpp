@@ -222,6 +222,29 @@ TEST(SheetMesh, ConvertsTheSampleInEveryEncoding) {
   }
 }
 
+TEST(SheetMesh, KeepsTheHeaderLinesShortAndWhole) {
+  // The readers take a header line with a 99-character line read: a long
+  // file name is cut, and a line end in a file name must not end the line.
+  const struct {
+    std::string file;
+    std::string first_line;
+  } cases[] = {
+      {std::string(120, 'm') + ".msh", "Gmsh mesh " + std::string(70, 'm')},
+      {"two\nlines\r.msh", "Gmsh mesh two?lines?.msh"},
+      {std::string(69, 'm') + "\xC3\xA9.msh", "Gmsh mesh " + std::string(69, 'm')},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write(c.file, kAscii41);
+    const RunResult run = Mesh(dir, {c.file});
+    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+    const std::string model = dir.Read("Model.msh");
+    EXPECT_EQ(model.substr(0, model.find("\r\n")), c.first_line);
+    EXPECT_EQ(AfterHeader(model),
+              AfterHeader(ModelMsh("MSH 4.1 ASCII", kSampleNodes, kSampleElements)));
+  }
+}
+
 TEST(SheetMesh, VerboseListsTheRegions) {
   TempDir dir;
   dir.Write("mesh.msh", kAscii41);
@@ -738,8 +761,8 @@ TEST(SheetMesh, UsageErrorsEndWithStatusTwo) {
     std::vector<std::string> arguments;
     std::string message;
   } cases[] = {
-      {{}, "missing the Gmsh mesh file (MESH.msh)"},
-      {{"-v"}, "missing the Gmsh mesh file (MESH.msh)"},
+      {{}, "missing the Gmsh mesh file"},
+      {{"-v"}, "missing the Gmsh mesh file"},
       {{"mesh.msh", "other.msh"}, "one Gmsh mesh only, not both mesh.msh and other.msh"},
       {{"--scale", "0", "mesh.msh"}, "--scale takes a finite positive number, not \"0\""},
       {{"--scale", "-2", "mesh.msh"}, "--scale takes a finite positive number, not \"-2\""},
