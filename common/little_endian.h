@@ -1,7 +1,6 @@
 // Decoding the little-endian integers and IEEE 754 doubles of the solver's
-// binary files. The programs are built for little-endian hosts only (the
-// field scanner reads eight characters as one word too), so a decode is a
-// copy.
+// binary files (and of binary Gmsh meshes). The programs are built for little-endian hosts only
+// (the field scanner reads eight characters as one word too), so a decode is a copy.
 #pragma once
 
 #include <bit>
@@ -18,6 +17,12 @@ static_assert(std::endian::native == std::endian::little,
 
 inline std::uint32_t DecodeUint32(const unsigned char* bytes) {
   std::uint32_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+inline std::uint64_t DecodeUint64(const unsigned char* bytes) {
+  std::uint64_t value;
   std::memcpy(&value, bytes, sizeof value);
   return value;
 }

@@ -1,5 +1,6 @@
 #include "common/program_options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,11 @@ namespace sheet {
 void PrintFailure(const char* program, const std::string& text) {
   std::string line = std::string(program) + ": " + text + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+int UsageError(const char* program, const std::string& message) {
+  PrintFailure(program, message + " (" + program + " --help shows the usage)");
+  return 2;
 }
 
 std::optional<int> ParseProgramOptions(int argc, char** argv, const char* program,
@@ -32,6 +38,13 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, const char* progra
       options.verbose = true;
     } else if (argument == "-C" && i + 1 < arguments.size()) {
       options.directory = arguments[++i];
+    } else {
+      options.own_arguments.emplace_back(argument);
+      const auto& with_value = options.own_options_with_value;
+      if (i + 1 < arguments.size() &&
+          std::find(with_value.begin(), with_value.end(), argument) != with_value.end()) {
+        options.own_arguments.emplace_back(arguments[++i]);
+      }
     }
   }
   if (!options.directory.empty()) {

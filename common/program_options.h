@@ -7,16 +7,26 @@
 //                line and column, what was expected and what was found; on
 //                success, a one-line summary
 //   -C DIR       run in DIR instead of the current directory
+// A program with arguments of its own (sheetmesh) gets every argument that
+// is not one of these, in order, and names those of its options that take a
+// value, so that the value is passed on with its option and never taken for
+// a shared option.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace sheet {
 
 struct ProgramOptions {
   bool verbose = false;
   std::string directory;  // empty: the current directory
+  // Set by the program before parsing: its own options that take a value.
+  std::vector<std::string_view> own_options_with_value;
+  // Filled by the parser: the arguments it does not take, in order.
+  std::vector<std::string> own_arguments;
 };
 
 // Parses the arguments. Returns an exit status when the program is done
@@ -32,6 +42,9 @@ template <typename Run>
 int RunProgram(const char* program, const ProgramOptions& options, Run&& run);
 
 void PrintFailure(const char* program, const std::string& text);
+
+// A usage error: one line on standard error, always; returns exit status 2.
+int UsageError(const char* program, const std::string& message);
 
 }  // namespace sheet
 

@@ -1,0 +1,82 @@
+#include "mesh/conversion_summary.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+
+namespace sheet {
+namespace {
+
+std::string Shortest(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+  return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
+}
+
+std::string LeftAligned(const std::string& text, std::size_t width) {
+  return text + std::string(text.size() < width ? width - text.size() : 0, ' ');
+}
+
+std::string Plural(std::uint64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "1, 2, 5": the region numbers, the first ten of them.
+std::string ListRegions(const ConversionReport& report) {
+  std::string list;
+  int listed = 0;
+  for (const auto& [region, summary] : report.regions) {
+    if (listed == 10) return list + ", ...";
+    if (listed++ > 0) list += ", ";
+    list += std::to_string(region);
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string DescribeConversion(const ConversionReport& report, const std::string& mesh_name,
+                               const std::string& output_name) {
+  std::string text = "wrote " + output_name + " from " + mesh_name + " (" +
+                     DescribeGmshFormat(report.format) +
+                     "): " + Plural(report.elements, "element", "elements") + ", " +
+                     Plural(report.nodes, "node", "nodes");
+  text += "\n  region  triangles  quadrilaterals  area                     name";
+  for (const auto& [region, summary] : report.regions) {
+    text += "\n  " + RightAligned(std::to_string(region), 6) + "  " +
+            RightAligned(std::to_string(summary.triangles), 9) + "  " +
+            RightAligned(std::to_string(summary.quadrilaterals), 14) + "  " +
+            LeftAligned(Shortest(summary.area), 23);
+    const auto name = report.names.find(region);
+    if (!report.regions_are_surfaces && name != report.names.end()) {
+      text += "  \"" + name->second + "\"";
+    }
+    while (text.back() == ' ') text.pop_back();
+  }
+  const std::uint64_t unused = report.gmsh_nodes - report.nodes;
+  text += "\n  dropped: " + Plural(report.dropped_elements, "point or line", "points and lines") +
+          "; " + Plural(unused, "node", "nodes") + " of no triangle or quadrilateral";
+  if (report.turned > 0) {
+    text +=
+        "\n  turned round: " + Plural(report.turned, "clockwise element", "clockwise elements") +
+        ", now counter-clockwise";
+  }
+  if (report.regions_are_surfaces) {
+    text += "\n  note: no physical surface groups: the region numbers are the surfaces' own tags";
+  }
+  const std::size_t count = report.regions.size();
+  const bool one_to_count = !report.regions.empty() && report.regions.begin()->first == 1 &&
+                            report.regions.rbegin()->first == static_cast<std::int64_t>(count);
+  if (!one_to_count) {
+    text += "\n  warning: the region numbers are " + ListRegions(report) + ", not 1 to " +
+            std::to_string(count) +
+            ": element region k takes the k-th region row of Ana.csv, so Ana.csv needs " +
+            std::to_string(report.regions.rbegin()->first) + " region rows";
+  }
+  return text;
+}
+
+}  // namespace sheet

@@ -1,0 +1,17 @@
+// What `sheetmesh -v` says after a conversion: the counts written, a table of
+// the regions (number, triangles, quadrilaterals, area, the physical group's
+// name), what was dropped and turned round, and where the region numbers
+// need care.
+#pragma once
+
+#include <string>
+
+#include "mesh/mesh_conversion.h"
+
+namespace sheet {
+
+// Several lines, the last without a line end; the first line names the files.
+std::string DescribeConversion(const ConversionReport& report, const std::string& mesh_name,
+                               const std::string& output_name);
+
+}  // namespace sheet

@@ -1,0 +1,21 @@
+// GmshElement: one triangle or quadrilateral as a Gmsh reader hands it on,
+// with the node tags as the file gives them and what says its region.
+#pragma once
+
+#include <cstdint>
+
+#include "mesh/gmsh_cursor.h"
+
+namespace sheet {
+
+struct GmshElement {
+  std::uint64_t tag = 0;  // Gmsh's own element tag, for messages
+  int type = 0;           // kGmshTriangle or kGmshQuadrilateral
+  int node_count = 0;     // 3 or 4
+  std::uint64_t nodes[4] = {0, 0, 0, 0};
+  std::int64_t physical = 0;  // the physical surface group that holds it; 0: none
+  std::int64_t surface = 0;   // the tag of its surface; 0 when the file does not say
+  GmshPlace place;            // where it starts in the file
+};
+
+}  // namespace sheet

@@ -1,0 +1,79 @@
+// Reading an MSH 4.1 file, ASCII or binary, after its $MeshFormat.
+//
+// ReadMsh41UpToElements reads the sections before the elements: the names of
+// the physical surface groups ($PhysicalNames), the surfaces and the
+// physical groups each belongs to ($Entities), the nodes ($Nodes, in entity
+// blocks, tags before coordinates), skipping sections it does not know. It
+// stops at the first element block and says where that is, so that a second
+// pass can start there.
+//
+// Msh41Elements then hands out the triangles and quadrilaterals of the
+// element blocks one at a time; points and lines are skipped, every other
+// element type ends the run with a reason. A block's region is the physical
+// surface group of its surface. After the last element it reads
+// $EndElements, having checked the declared counts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "mesh/gmsh_cursor.h"
+#include "mesh/gmsh_element.h"
+#include "mesh/gmsh_element_types.h"
+#include "mesh/gmsh_node_table.h"
+#include "mesh/gmsh_sections.h"
+
+namespace sheet {
+
+struct Msh41Surface {
+  std::int64_t tag = 0;
+  std::uint64_t physical_count = 0;    // how many physical groups hold it
+  std::int64_t physicals[2] = {0, 0};  // the first two of them
+};
+
+// What the element blocks are read with: from the sections before them.
+struct Msh41Layout {
+  bool binary = false;
+  bool has_entities = false;
+  std::vector<Msh41Surface> surfaces;  // by tag
+  std::uint64_t block_count = 0;       // the header of $Elements
+  std::uint64_t element_count = 0;
+  std::uint64_t least_tag = 0;
+  std::uint64_t greatest_tag = 0;
+  GmshPlace first_block;  // where the first element block starts
+};
+
+void ReadMsh41UpToElements(GmshCursor& cursor, bool binary, GmshNodeTable& nodes,
+                           PhysicalNames& names, Msh41Layout& layout);
+
+class Msh41Elements {
+ public:
+  // `cursor` stands at layout.first_block.
+  Msh41Elements(GmshCursor& cursor, const Msh41Layout& layout, const PhysicalNames& names)
+      : cursor_(cursor), layout_(layout), names_(names) {}
+
+  // The next triangle or quadrilateral; false after the last one (and
+  // $EndElements).
+  bool Next(GmshElement& element);
+  // Points and lines skipped so far.
+  std::uint64_t dropped() const { return dropped_; }
+
+ private:
+  void ReadBlockHeader();
+  void ReadElement(GmshElement& element);
+  void CheckTag(std::uint64_t tag, const GmshPlace& place) const;
+
+  GmshCursor& cursor_;
+  const Msh41Layout& layout_;
+  const PhysicalNames& names_;
+  std::uint64_t blocks_read_ = 0;
+  std::uint64_t elements_declared_ = 0;  // in the blocks read so far
+  std::uint64_t left_in_block_ = 0;
+  const GmshElementType* block_type_ = nullptr;
+  bool block_kept_ = false;
+  std::int64_t block_physical_ = 0;
+  std::int64_t block_surface_ = 0;
+  std::uint64_t dropped_ = 0;
+};
+
+}  // namespace sheet

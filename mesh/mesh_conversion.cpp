@@ -1,0 +1,273 @@
+#include "mesh/mesh_conversion.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "common/fatal_exit.h"
+#include "mesh/element_geometry.h"
+#include "mesh/gmsh_element.h"
+#include "mesh/model_msh_writer.h"
+
+namespace sheet {
+namespace {
+
+constexpr std::int64_t kMostRegion = std::numeric_limits<std::int32_t>::max();
+
+std::string Shortest(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// The first element without a physical surface group, kept until the first
+// pass knows whether any element has one.
+struct Ungrouped {
+  bool seen = false;
+  GmshElement element;
+};
+
+}  // namespace
+
+GmshConversion::GmshConversion(GmshSource source, double scale)
+    : source_(std::move(source)), scale_(scale) {}
+
+void GmshConversion::Check() {
+  GmshCursor& cursor = first_.emplace(source_);
+  if (cursor.KnownSize() == InputSource::kUnknownSize) {
+    FatalExit({source_.name, 0, 0,
+               "not a regular file: sheetmesh reads the mesh twice, so it must be a file"});
+  }
+  report_.format = ReadMeshFormat(cursor);
+  const bool binary = report_.format.binary;
+  if (report_.format.version == GmshVersion::msh41) {
+    ReadMsh41UpToElements(cursor, binary, nodes_, report_.names, layout41_);
+    Msh41Elements elements(cursor, layout41_, report_.names);
+    CheckElements(elements);
+    report_.dropped_elements = elements.dropped();
+  } else {
+    ReadMsh22UpToElements(cursor, binary, nodes_, report_.names, layout22_);
+    Msh22Elements elements(cursor, layout22_, report_.names);
+    CheckElements(elements);
+    report_.dropped_elements = elements.dropped();
+  }
+  ReadSectionsAfterElements(cursor);
+  report_.gmsh_nodes = nodes_.size();
+
+  CheckPlane();
+  const std::uint32_t used = nodes_.NumberUsed();
+  if (used > kMostModelNodes) {
+    FatalExit({source_.name, 0, 0,
+               "the triangles and quadrilaterals use " + std::to_string(used) +
+                   " nodes: Model.msh takes at most " + std::to_string(kMostModelNodes) +
+                   " (sheetprep's control file holds 100 x (nodes + 1) in 32 bits)"});
+  }
+  report_.nodes = used;
+  report_.elements = static_cast<std::uint32_t>(kept_);
+}
+
+template <typename Elements>
+void GmshConversion::CheckElements(Elements& elements) {
+  GmshCursor& cursor = *first_;
+  GmshElement element;
+  bool any_grouped = false;
+  Ungrouped ungrouped;
+  bool bad_surface_seen = false;
+  GmshElement bad_surface;
+  while (elements.Next(element)) {
+    for (int k = 0; k < element.node_count; ++k) {
+      const std::uint32_t slot = nodes_.Find(element.nodes[k]);
+      if (slot == GmshNodeTable::kNotFound) [[unlikely]] {
+        cursor.FailAt(element.place, "element " + std::to_string(element.tag) + " refers to node " +
+                                         std::to_string(element.nodes[k]) +
+                                         ", which is not in $Nodes");
+      }
+      nodes_.MarkUsed(slot);
+    }
+    if (++kept_ > kMostModelElements) [[unlikely]] {
+      cursor.FailAt(element.place, "more than " + std::to_string(kMostModelElements) +
+                                       " triangles and quadrilaterals: Model.msh takes no more "
+                                       "(sheetprep's control file holds 10 x (elements + 1) in "
+                                       "32 bits)");
+    }
+    if (element.physical > 0) {
+      if (element.physical > kMostRegion) [[unlikely]] {
+        cursor.FailAt(element.place,
+                      "element " + std::to_string(element.tag) + " is in physical group " +
+                          std::to_string(element.physical) + ": region numbers are 32-bit");
+      }
+      any_grouped = true;
+    } else if (!ungrouped.seen) {
+      ungrouped.seen = true;
+      ungrouped.element = element;
+    }
+    if (ungrouped.seen && (any_grouped || !report_.names.empty())) [[unlikely]] {
+      FailUngrouped(ungrouped.element, any_grouped);
+    }
+    if (!bad_surface_seen && (element.surface <= 0 || element.surface > kMostRegion)) {
+      bad_surface_seen = true;
+      bad_surface = element;
+    }
+  }
+  if (kept_ == 0) {
+    FatalExit({source_.name, 0, 0,
+               "no triangles or quadrilaterals: mesh the surfaces in 2D (gmsh -2); with physical "
+               "groups, Gmsh saves only the elements of physical groups, so put the surfaces in "
+               "physical surface groups"});
+  }
+  report_.regions_are_surfaces = !any_grouped;
+  if (!any_grouped && bad_surface_seen) {
+    cursor.FailAt(bad_surface.place, "element " + std::to_string(bad_surface.tag) +
+                                         " is in no physical surface group and its surface tag "
+                                         "is " +
+                                         std::to_string(bad_surface.surface) +
+                                         ", not a region number (1 or more, 32-bit)");
+  }
+}
+
+void GmshConversion::FailUngrouped(const GmshElement& element, bool others_grouped) const {
+  const std::string surface = std::to_string(element.surface);
+  const std::string lone = "element " + std::to_string(element.tag) + " of surface " + surface +
+                           " is in no physical surface group";
+  if (others_grouped) {
+    first_->FailAt(element.place, lone + ", while others are: add surface " + surface +
+                                      " to a physical surface group (Gmsh saves elements outside "
+                                      "physical groups only with Mesh.SaveAll = 1)");
+  }
+  // Gmsh writes MSH 2.2 with Mesh.SaveAll = 1 this way: every element
+  // without its group, the groups' names kept.
+  first_->FailAt(element.place,
+                 lone +
+                     ", while $PhysicalNames names physical surface groups: with "
+                     "Mesh.SaveAll = 1, Gmsh writes MSH 2.2 elements without their groups; put "
+                     "every surface in a physical surface group and save without "
+                     "Mesh.SaveAll");
+}
+
+void GmshConversion::CheckPlane() const {
+  double least[2] = {std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity()};
+  double greatest[2] = {-least[0], -least[1]};
+  for (std::uint32_t slot = 0; slot < nodes_.size(); ++slot) {
+    if (!nodes_.used(slot)) continue;
+    const GmshNode& node = nodes_.node(slot);
+    least[0] = std::min(least[0], node.x);
+    greatest[0] = std::max(greatest[0], node.x);
+    least[1] = std::min(least[1], node.y);
+    greatest[1] = std::max(greatest[1], node.y);
+  }
+  const double size = std::max(greatest[0] - least[0], greatest[1] - least[1]);
+  const double tolerance = kPlaneTolerance * size;
+  for (std::uint32_t slot = 0; slot < nodes_.size(); ++slot) {
+    if (!nodes_.used(slot)) continue;
+    const GmshNode& node = nodes_.node(slot);
+    if (!(std::fabs(node.z) <= tolerance)) {
+      FatalExit({source_.name, 0, 0,
+                 "node " + std::to_string(node.tag) + " lies at z = " + Shortest(node.z) +
+                     ", off the plane z = 0 by more than " + Shortest(kPlaneTolerance) +
+                     " of the model's size " + Shortest(size) +
+                     ": sheetmesh converts meshes drawn in the x-y plane"});
+    }
+  }
+}
+
+void GmshConversion::Write(OutputFile& out, const std::string (&header)[3]) {
+  WriteModelMshHead(out, header, report_.elements, report_.nodes);
+  WriteNodes(out);
+  WriteModelMshNodesEnd(out);
+
+  const GmshSource& source = source_;
+  const bool version41 = report_.format.version == GmshVersion::msh41;
+  GmshCursor second(source, version41 ? layout41_.first_block : layout22_.first_element);
+  if (report_.format.binary) second.SetBinary();
+  if (second.KnownSize() != first_->KnownSize()) FailChanged();
+  if (version41) {
+    Msh41Elements elements(second, layout41_, report_.names);
+    WriteElements(elements, out);
+  } else {
+    Msh22Elements elements(second, layout22_, report_.names);
+    WriteElements(elements, out);
+  }
+  WriteModelMshEnd(out);
+  second.Close();
+  first_->Close();
+}
+
+void GmshConversion::WriteNodes(OutputFile& out) const {
+  for (std::uint32_t slot = 0; slot < nodes_.size(); ++slot) {
+    const std::uint32_t number = nodes_.number(slot);
+    if (number == 0) continue;
+    const GmshNode& node = nodes_.node(slot);
+    const double x = node.x * scale_;
+    const double y = node.y * scale_;
+    if (!std::isfinite(x) || !std::isfinite(y)) [[unlikely]] {
+      FatalExit({source_.name, 0, 0,
+                 "node " + std::to_string(node.tag) + " at (" + Shortest(node.x) + ", " +
+                     Shortest(node.y) + ") times the scale " + Shortest(scale_) +
+                     " is beyond the range of a double"});
+    }
+    WriteModelMshNode(out, number, x, y);
+  }
+}
+
+template <typename Elements>
+void GmshConversion::WriteElements(Elements& elements, OutputFile& out) {
+  GmshElement element;
+  std::uint32_t count = 0;
+  auto region_summary = report_.regions.end();
+  while (elements.Next(element)) {
+    if (++count > kept_) FailChanged();
+    const std::int64_t region = report_.regions_are_surfaces ? element.surface : element.physical;
+    if (region <= 0) FailChanged();  // the first pass saw a region for every element
+    std::uint32_t numbers[4];
+    PlanePoint points[4];
+    for (int k = 0; k < element.node_count; ++k) {
+      const std::uint32_t slot = nodes_.Find(element.nodes[k]);
+      if (slot == GmshNodeTable::kNotFound || !nodes_.used(slot)) [[unlikely]]
+        FailChanged();
+      numbers[k] = nodes_.number(slot);
+      const GmshNode& node = nodes_.node(slot);
+      points[k] = {node.x * scale_, node.y * scale_};
+    }
+    const ElementCheck check = CheckElementShape(points, element.node_count);
+    if (check.shape == ElementShape::clockwise) {
+      TurnRoundKeepingFirst(numbers, element.node_count);
+      ++report_.turned;
+    } else if (check.shape != ElementShape::counter_clockwise) [[unlikely]] {
+      FailShape(element, region, check.shape);
+    }
+    WriteModelMshElement(out, count, static_cast<std::int32_t>(region), numbers,
+                         element.node_count);
+    if (region_summary == report_.regions.end() || region_summary->first != region) {
+      region_summary = report_.regions.try_emplace(region).first;
+    }
+    RegionSummary& summary = region_summary->second;
+    ++(element.node_count == 3 ? summary.triangles : summary.quadrilaterals);
+    summary.area += check.area;
+  }
+  if (count != kept_) FailChanged();
+}
+
+void GmshConversion::FailShape(const GmshElement& element, std::int64_t region,
+                               ElementShape shape) const {
+  const std::string region_name = report_.regions_are_surfaces
+                                      ? "surface " + std::to_string(region)
+                                      : DescribePhysicalGroup(region, report_.names);
+  std::string what = "has no area: its nodes lie on one line";
+  if (shape == ElementShape::not_convex) {
+    what =
+        "is a quadrilateral that is not convex: the solver needs convex quadrilaterals; mesh "
+        "that region with triangles, or with better quadrilaterals";
+  } else if (shape == ElementShape::beyond_range) {
+    what = "is too large: its area is beyond the range of a double";
+  }
+  first_->FailAt(element.place, "element " + std::to_string(element.tag) + " (region " +
+                                    region_name + ") " + what);
+}
+
+void GmshConversion::FailChanged() const {
+  FatalExit({source_.name, 0, 0, "the file changed while sheetmesh read it"});
+}
+
+}  // namespace sheet

@@ -1,0 +1,100 @@
+// GmshConversion: a Gmsh mesh turned into Model.msh, in two passes over the
+// Gmsh file, so that memory grows with the nodes only and never with the
+// elements.
+//
+// Check(), the first pass, reads the whole file: the nodes into a table by
+// tag, then every element once, checking types, node references and regions
+// and marking the nodes that the triangles and quadrilaterals use. It then
+// checks that those nodes lie in the plane z = 0 and numbers them 1..N in
+// increasing tag order; the elements are numbered 1..E in file order.
+//
+// Write(), the second pass, reads the elements again from where they start
+// and writes Model.msh: the counts, the kept nodes (coordinates times the
+// scale), then each element counter-clockwise, checking its shape.
+//
+// Every fault ends the run (FatalExit) with the Gmsh file's name and the
+// place in it; nothing of Model.msh is written before the first pass is
+// through.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "common/output_file.h"
+#include "mesh/element_geometry.h"
+#include "mesh/gmsh_cursor.h"
+#include "mesh/gmsh_element.h"
+#include "mesh/gmsh_msh22_reader.h"
+#include "mesh/gmsh_msh41_reader.h"
+#include "mesh/gmsh_node_table.h"
+#include "mesh/gmsh_sections.h"
+
+namespace sheet {
+
+// What Model.msh can hold: its counts and numbers are 32-bit, and sheetprep
+// writes 100 x (nodes + 1) and 10 x (elements + 1) into 32-bit fields of its
+// control file.
+inline constexpr std::uint32_t kMostModelNodes = 21474835;
+inline constexpr std::uint32_t kMostModelElements = 214748363;
+
+// Within this, relative to the size of the model, a node lies in z = 0.
+inline constexpr double kPlaneTolerance = 1e-9;
+
+struct RegionSummary {
+  std::uint64_t triangles = 0;
+  std::uint64_t quadrilaterals = 0;
+  double area = 0.0;  // in Model.msh's units, after the scale
+};
+
+struct ConversionReport {
+  GmshFormat format;
+  std::uint64_t gmsh_nodes = 0;        // in $Nodes
+  std::uint64_t dropped_elements = 0;  // points and lines
+  std::uint32_t nodes = 0;             // written
+  std::uint32_t elements = 0;          // written
+  std::uint64_t turned = 0;            // clockwise elements turned round
+  // No physical surface groups in the file: the surfaces' own tags are the
+  // region numbers.
+  bool regions_are_surfaces = false;
+  std::map<std::int64_t, RegionSummary> regions;  // by region number
+  PhysicalNames names;                            // of the physical surface groups
+};
+
+class GmshConversion {
+ public:
+  GmshConversion(GmshSource source, double scale);
+
+  void Check();
+  // `header` is the three header lines of Model.msh.
+  void Write(OutputFile& out, const std::string (&header)[3]);
+
+  const ConversionReport& report() const { return report_; }
+
+ private:
+  template <typename Elements>
+  void CheckElements(Elements& elements);
+  template <typename Elements>
+  void WriteElements(Elements& elements, OutputFile& out);
+  // An element in no physical surface group where there are such groups.
+  [[noreturn]] void FailUngrouped(const GmshElement& element, bool others_grouped) const;
+  void CheckPlane() const;
+  void WriteNodes(OutputFile& out) const;
+  [[noreturn]] void FailShape(const GmshElement& element, std::int64_t region,
+                              ElementShape shape) const;
+  [[noreturn]] void FailChanged() const;
+
+  GmshSource source_;
+  double scale_;
+  // The first pass's cursor stays open until the end: it holds the file
+  // (read sharing only) while the second pass reads it again.
+  std::optional<GmshCursor> first_;
+  GmshNodeTable nodes_;
+  Msh41Layout layout41_;
+  Msh22Layout layout22_;
+  ConversionReport report_;
+  std::uint64_t kept_ = 0;  // triangles and quadrilaterals of the first pass
+};
+
+}  // namespace sheet

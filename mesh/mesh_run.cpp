@@ -1,0 +1,37 @@
+#include "mesh/mesh_run.h"
+
+#include <charconv>
+
+#include "common/replacing_output.h"
+#include "mesh/conversion_summary.h"
+#include "mesh/mesh_conversion.h"
+
+namespace sheet {
+
+void ModelMshHeader(const std::string& mesh_name, const std::string& format, double scale,
+                    std::string (&header)[3]) {
+  const std::size_t slash = mesh_name.find_last_of("/\\");
+  header[0] = "Gmsh mesh " + (slash == std::string::npos ? mesh_name : mesh_name.substr(slash + 1));
+  header[1] = "converted by sheetmesh from " + format;
+  if (scale == 1.0) {
+    header[2] = "coordinates as in the Gmsh mesh";
+  } else {
+    char text[32];
+    header[2] = "coordinates scaled by " +
+                std::string(text, std::to_chars(text, text + sizeof text, scale).ptr);
+  }
+}
+
+std::string RunMeshConversion(const MeshOptions& options) {
+  GmshConversion conversion(GmshSource{options.mesh, {}, InputSource::kUnknownSize}, options.scale);
+  conversion.Check();
+  std::string header[3];
+  ModelMshHeader(options.mesh, DescribeGmshFormat(conversion.report().format), options.scale,
+                 header);
+  ReplacingOutput output(options.output);
+  conversion.Write(output.out(), header);
+  output.Commit();
+  return DescribeConversion(conversion.report(), options.mesh, options.output);
+}
+
+}  // namespace sheet

@@ -1,0 +1,21 @@
+// The run of sheetmesh: the Gmsh mesh named on the command line converted
+// into Model.msh (or the -o file) in the working directory. Model.msh is
+// written under a temporary name and takes the place of the old one only
+// when the whole conversion has succeeded; a failure leaves the old one as it
+// was.
+#pragma once
+
+#include <string>
+
+#include "mesh/mesh_options.h"
+
+namespace sheet {
+
+// Returns the summary that -v prints; FatalExit at the first failure.
+std::string RunMeshConversion(const MeshOptions& options);
+
+// The three header lines of Model.msh for a mesh converted from `mesh_name`.
+void ModelMshHeader(const std::string& mesh_name, const std::string& format, double scale,
+                    std::string (&header)[3]);
+
+}  // namespace sheet

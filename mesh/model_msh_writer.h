@@ -1,0 +1,53 @@
+// Writing Model.msh, the mesh file that sheetprep and sheetpost read: three
+// header lines, the counts line "elements,nodes", the line "Nodes", the node
+// lines "n,x,y,0", the lines "End of nodes" and "Elements", the element lines
+// "n,type,region,nodes...,0" (type 203: three nodes, 204: four) and the line
+// "End of elements"; CR LF line ends.
+//
+// Coordinates are written in the shortest form that reads back as the same
+// double. The header lines and the lines the readers skip stay far below the
+// 99 characters of the readers' line reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/output_file.h"
+#include "common/record_template.h"
+
+namespace sheet {
+
+inline constexpr std::int32_t kModelTriangle = 203;
+inline constexpr std::int32_t kModelQuadrilateral = 204;
+
+// The longest header line written, line end aside.
+inline constexpr std::size_t kLongestHeaderLine = 80;
+
+// `header` holds the three header lines; each is cut to kLongestHeaderLine
+// characters (at a character boundary) and its control characters replaced.
+void WriteModelMshHead(OutputFile& out, const std::string (&header)[3], std::uint32_t elements,
+                       std::uint32_t nodes);
+
+void WriteModelMshNode(OutputFile& out, std::uint32_t number, double x, double y);
+
+// "End of nodes" and "Elements".
+void WriteModelMshNodesEnd(OutputFile& out);
+
+inline void WriteModelMshElement(OutputFile& out, std::uint32_t number, std::int32_t region,
+                                 const std::uint32_t* nodes, int node_count) {
+  if (node_count == 3) {
+    WriteRecord<"%d,203,%d,%d,%d,%d,0\n">(out, number, region, nodes[0], nodes[1], nodes[2]);
+  } else {
+    WriteRecord<"%d,204,%d,%d,%d,%d,%d,0\n">(out, number, region, nodes[0], nodes[1], nodes[2],
+                                             nodes[3]);
+  }
+}
+
+void WriteModelMshEnd(OutputFile& out);
+
+// The header line as written: control characters replaced by '?', cut to
+// kLongestHeaderLine bytes without splitting a UTF-8 character.
+std::string FitHeaderLine(std::string_view text);
+
+}  // namespace sheet

@@ -1,0 +1,265 @@
+#!/usr/bin/python3
+"""sheetmesh held against Gmsh's own API, on real Gmsh output.
+
+For each .geo file of the fixtures directory, Gmsh (through its Python API)
+runs the script and saves the mesh in the four encodings that sheetmesh
+reads (MSH 4.1 and 2.2, ASCII and binary), into a scratch directory. Each
+saved mesh must be byte for byte the fixture checked in beside the .geo
+(tools/make-gmsh-fixtures makes them). Then sheetmesh -v converts it, and:
+
+- for a mesh it must convert: per region, the triangle and quadrilateral
+  counts and the total area that sheetmesh reports equal what Gmsh's API
+  gives for that physical surface group (or surface, when there are no
+  physical groups); Model.msh holds exactly the nodes of those elements, in
+  increasing Gmsh tag order, and the same elements, compared through the
+  renumbering by their node coordinates, each turned counter-clockwise
+  keeping its first node where Gmsh's goes clockwise;
+- for a mesh it must refuse: sheetmesh ends with exit status 1 and the
+  expected reason, and Gmsh's API shows the fault (second-order elements,
+  3D elements, a surface in two physical groups, a surface in none).
+
+  check_fixtures.py SHEETMESH FIXTURES_DIR
+
+Run with /usr/bin/python3, where Debian's python3-gmsh is installed.
+"""
+
+import filecmp
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import gmsh
+
+ENCODINGS = {"41a": (4.1, 0), "41b": (4.1, 1), "22a": (2.2, 0), "22b": (2.2, 1)}
+
+# The meshes sheetmesh refuses: the reason it gives, and what Gmsh's API
+# shows of the fault.
+def has_higher_order():
+    types = gmsh.model.mesh.getElementTypes(2)
+    return any(gmsh.model.mesh.getElementProperties(t)[2] > 1 for t in types)
+
+
+def has_volume_elements():
+    return len(gmsh.model.mesh.getElementTypes(3)) > 0
+
+
+def surface_in_two_groups():
+    return any(
+        len(gmsh.model.getPhysicalGroupsForEntity(2, tag)) >= 2
+        for _, tag in gmsh.model.getEntities(2))
+
+
+def meshed_surface_in_no_group():
+    return any(
+        len(gmsh.model.mesh.getElements(2, tag)[1]) > 0
+        and len(gmsh.model.getPhysicalGroupsForEntity(2, tag)) == 0
+        for _, tag in gmsh.model.getEntities(2))
+
+
+REFUSED = {
+    "second_order": ("of order 2: sheetmesh takes 3-node triangles", has_higher_order),
+    "extrusion": ("which is three-dimensional", has_volume_elements),
+    "two_groups": ("are in two physical surface groups, 3 (\"iron\") and 5 (\"steel\")",
+                   surface_in_two_groups),
+    "ungrouped": ("is in no physical surface group", meshed_surface_in_no_group),
+}
+
+TABLE_ROW = re.compile(r'^\s+(\d+)\s+(\d+)\s+(\d+)\s+(\S+)(?:\s+"(.*)")?$')
+
+
+class Failures:
+    def __init__(self):
+        self.lines = []
+
+    def check(self, holds, what):
+        if not holds:
+            self.lines.append(what)
+        return holds
+
+
+def make_meshes(geo, scratch):
+    """Gmsh runs the .geo (which meshes itself) and saves the four encodings."""
+    name = os.path.basename(geo)[:-len(".geo")]
+    gmsh.initialize()  # afresh for each file: options would carry over
+    try:
+        gmsh.option.setNumber("General.Terminal", 0)
+        gmsh.open(geo)
+        paths = {}
+        for encoding, (version, binary) in ENCODINGS.items():
+            gmsh.option.setNumber("Mesh.MshFileVersion", version)
+            gmsh.option.setNumber("Mesh.Binary", binary)
+            path = os.path.join(scratch, f"{name}-{encoding}.msh")
+            gmsh.write(path)
+            paths[encoding] = path
+        return name, paths
+    finally:
+        gmsh.finalize()
+
+
+def read_model_msh(path, failures):
+    """Model.msh as the readers take it: nodes [(x, y)], elements [(type, region, [nodes])]."""
+    with open(path, "rb") as f:
+        data = f.read()
+    failures.check(data.endswith(b"\r\n") and b"\n" not in data.replace(b"\r\n", b""),
+                   f"{path}: not CR LF line ends throughout")
+    lines = data.decode("utf-8").split("\r\n")[:-1]
+    for k in range(3):
+        failures.check(len(lines[k]) <= 98, f"{path}: header line {k + 1} too long for the readers")
+    elements, nodes = (int(v) for v in lines[3].split(","))
+    failures.check(lines[4] == "Nodes", f"{path}: no Nodes line")
+    node_list = []
+    for i in range(nodes):
+        fields = lines[5 + i].split(",")
+        failures.check(len(fields) == 4 and int(fields[0]) == i + 1 and fields[3] == "0",
+                       f"{path}: node line {i + 1} is {lines[5 + i]!r}")
+        node_list.append((float(fields[1]), float(fields[2])))
+    at = 5 + nodes
+    failures.check(lines[at:at + 2] == ["End of nodes", "Elements"],
+                   f"{path}: no End of nodes / Elements lines")
+    element_list = []
+    for j in range(elements):
+        fields = [int(v) for v in lines[at + 2 + j].split(",")]
+        count = 3 if fields[1] == 203 else 4
+        failures.check(fields[0] == j + 1 and fields[1] in (203, 204)
+                       and len(fields) == 4 + count and fields[-1] == 0,
+                       f"{path}: element line {j + 1} is {lines[at + 2 + j]!r}")
+        element_list.append((fields[1], fields[2], fields[3:3 + count]))
+    failures.check(lines[at + 2 + elements:] == ["End of elements"],
+                   f"{path}: not one End of elements line at the end")
+    return node_list, element_list
+
+
+def twice_signed_area(points):
+    return sum(points[i][0] * points[(i + 1) % len(points)][1]
+               - points[(i + 1) % len(points)][0] * points[i][1] for i in range(len(points)))
+
+
+def gmsh_view(path):
+    """What Gmsh's API makes of a mesh: per region its triangles, quadrilaterals
+    and area, the expected Model.msh elements, and the used nodes by tag."""
+    gmsh.initialize()
+    try:
+        gmsh.option.setNumber("General.Terminal", 0)
+        gmsh.open(path)
+        tags, coordinates, _ = gmsh.model.mesh.getNodes()
+        where = {int(t): (coordinates[3 * i], coordinates[3 * i + 1])
+                 for i, t in enumerate(tags)}
+        groups = [tag for _, tag in gmsh.model.getPhysicalGroups(2)]
+        if groups:
+            regions = {g: list(gmsh.model.getEntitiesForPhysicalGroup(2, g)) for g in groups}
+        else:
+            regions = {tag: [tag] for _, tag in gmsh.model.getEntities(2)}
+        summary, elements, used = {}, [], set()
+        for region, surfaces in regions.items():
+            triangles = quadrilaterals = 0
+            area = 0.0
+            for surface in surfaces:
+                types, _, node_tags = gmsh.model.mesh.getElements(2, surface)
+                for element_type, nodes in zip(types, node_tags):
+                    count = {2: 3, 3: 4}[element_type]
+                    for k in range(0, len(nodes), count):
+                        element = [int(n) for n in nodes[k:k + count]]
+                        used.update(element)
+                        points = [where[n] for n in element]
+                        twice = twice_signed_area(points)
+                        if twice < 0:  # turned round, keeping the first node
+                            points = [points[0]] + points[:0:-1]
+                        elements.append((region, tuple(points)))
+                        area += abs(twice) / 2
+                        if count == 3:
+                            triangles += 1
+                        else:
+                            quadrilaterals += 1
+            if triangles or quadrilaterals:
+                summary[region] = (triangles, quadrilaterals, area)
+        used_nodes = [where[t] for t in sorted(used)]
+        return summary, sorted(elements), used_nodes
+    finally:
+        gmsh.finalize()
+
+
+def check_converted(mesh, sheetmesh, scratch, failures):
+    output = os.path.join(scratch, "Model.msh")
+    run = subprocess.run([sheetmesh, "-v", "-o", output, mesh], capture_output=True, text=True)
+    if not failures.check(run.returncode == 0, f"{mesh}: sheetmesh failed: {run.stderr}"):
+        return
+    reported = {}
+    for line in run.stderr.splitlines()[2:]:
+        row = TABLE_ROW.match(line)
+        if row:
+            reported[int(row[1])] = (int(row[2]), int(row[3]), float(row[4]))
+    summary, expected_elements, used_nodes = gmsh_view(mesh)
+    failures.check(sorted(reported) == sorted(summary),
+                   f"{mesh}: regions {sorted(reported)}, Gmsh has {sorted(summary)}")
+    for region, (triangles, quadrilaterals, area) in summary.items():
+        got = reported.get(region)
+        if got is None:
+            continue
+        failures.check(got[:2] == (triangles, quadrilaterals),
+                       f"{mesh}: region {region} has {got[:2]} triangles and quadrilaterals, "
+                       f"Gmsh {triangles, quadrilaterals}")
+        failures.check(math.isclose(got[2], area, rel_tol=1e-12),
+                       f"{mesh}: region {region} has the area {got[2]}, Gmsh {area}")
+    nodes, elements = read_model_msh(output, failures)
+    failures.check(nodes == used_nodes,
+                   f"{mesh}: the nodes of Model.msh are not Gmsh's used nodes in tag order")
+    converted = sorted((region, tuple(nodes[n - 1] for n in numbers))
+                       for _, region, numbers in elements)
+    failures.check(converted == expected_elements,
+                   f"{mesh}: the elements of Model.msh differ from Gmsh's")
+    for _, region, numbers in elements:
+        points = [nodes[n - 1] for n in numbers]
+        if not failures.check(twice_signed_area(points) > 0,
+                              f"{mesh}: a clockwise element in region {region}"):
+            break
+
+
+def check_refused(name, mesh, sheetmesh, scratch, failures):
+    reason, fault_shown = REFUSED[name]
+    output = os.path.join(scratch, "refused-" + os.path.basename(mesh))
+    run = subprocess.run([sheetmesh, "-v", "-o", output, mesh], capture_output=True, text=True)
+    failures.check(run.returncode == 1 and reason in run.stderr,
+                   f"{mesh}: expected exit status 1 and '{reason}', "
+                   f"found {run.returncode}: {run.stderr}")
+    failures.check(not os.path.exists(output), f"{mesh}: a refused mesh left {output}")
+    gmsh.initialize()
+    try:
+        gmsh.option.setNumber("General.Terminal", 0)
+        gmsh.open(mesh)
+        failures.check(fault_shown(), f"{mesh}: Gmsh's API does not show the fault")
+    finally:
+        gmsh.finalize()
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: check_fixtures.py SHEETMESH FIXTURES_DIR")
+    sheetmesh, fixtures = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    failures = Failures()
+    geos = sorted(f for f in os.listdir(fixtures) if f.endswith(".geo"))
+    with tempfile.TemporaryDirectory(prefix="sheetmesh-gmsh-") as scratch:
+        for geo in geos:
+            name, paths = make_meshes(os.path.join(fixtures, geo), scratch)
+            for encoding, path in paths.items():
+                fixture = os.path.join(fixtures, os.path.basename(path))
+                failures.check(os.path.exists(fixture) and filecmp.cmp(path, fixture, shallow=False),
+                               f"{fixture}: not what Gmsh makes of {geo} "
+                               "(tools/make-gmsh-fixtures makes it again)")
+                before = len(failures.lines)
+                if name in REFUSED:
+                    check_refused(name, path, sheetmesh, scratch, failures)
+                else:
+                    check_converted(path, sheetmesh, scratch, failures)
+                outcome = "ok" if len(failures.lines) == before else "FAILED"
+                print(f"{name}-{encoding}: {'refused' if name in REFUSED else 'converted'}, {outcome}")
+    for line in failures.lines:
+        print(line, file=sys.stderr)
+    print(f"{len(geos)} .geo files, {4 * len(geos)} meshes, {len(failures.lines)} failures")
+    sys.exit(1 if failures.lines else 0)
+
+
+if __name__ == "__main__":
+    main()
