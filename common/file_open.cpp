@@ -195,6 +195,15 @@ void RemoveFile(const char* name) {
 #endif
 }
 
+bool FileExists(const char* name) {
+#if defined(SHEET_WINDOWS_SHARING)
+  return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES;
+#else
+  struct stat status;
+  return ::stat(name, &status) == 0;
+#endif
+}
+
 int OpenInput(const char* name) {
   OpenResult result = TryOpenInput(name);
   if (result.fd < 0) FatalExit({name, 0, 0, "cannot open for reading: " + result.reason});
