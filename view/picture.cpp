@@ -348,7 +348,7 @@ void DrawFluxLines(cairo_t* cr, const Layout& l, const ModelTables& t, const Tra
   if (levels.empty()) return;
   cairo_set_source_rgba(cr, 0.0, 0.0, 0.0, 0.85);
   cairo_set_line_width(cr, 1.1 * l.unit);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   std::size_t segments = 0;
   auto emit = [&](const Point2& a, const Point2& b) {
     cairo_move_to(cr, l.plot_x + a.x, l.plot_y + a.y);
@@ -377,7 +377,9 @@ void DrawFluxLines(cairo_t* cr, const Layout& l, const ModelTables& t, const Tra
 void DrawBoundaries(cairo_t* cr, const Layout& l, const RegionRaster& raster, bool results) {
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
   cairo_set_line_width(cr, (results ? 1.0 : 1.6) * l.unit);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  // Butt caps: a round cap on each of many short pieces costs much more
+  // than the piece itself.
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   std::size_t segments = 0;
   raster.TraceBoundaries([&](const Point2& a, const Point2& b) {
     cairo_move_to(cr, l.plot_x + a.x, l.plot_y + a.y);
