@@ -169,8 +169,7 @@ Comparison Compare(const std::string& program, const std::string& ours_binary,
 // of each.
 void CompareView(const std::string& post, const std::string& view, const std::string& dir,
                  int runs) {
-  const std::vector<std::vector<std::string>> commands = {
-      {post}, {view, "--no-picture"}, {view}};
+  const std::vector<std::vector<std::string>> commands = {{post}, {view, "--no-picture"}, {view}};
   std::vector<std::vector<double>> seconds(commands.size());
   std::vector<long> peak(commands.size(), 0);
   for (int i = 0; i < runs; ++i) {

@@ -351,6 +351,8 @@ void DrawFluxLines(cairo_t* cr, const Layout& l, const ModelTables& t, const Tra
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   std::size_t segments = 0;
   auto emit = [&](const Point2& a, const Point2& b) {
+    // A node whose coordinates are out of the float range has none.
+    if (!std::isfinite(a.x + a.y + b.x + b.y)) return;
     cairo_move_to(cr, l.plot_x + a.x, l.plot_y + a.y);
     cairo_line_to(cr, l.plot_x + b.x, l.plot_y + b.y);
     if (++segments % kSegmentsPerStroke == 0) cairo_stroke(cr);

@@ -36,6 +36,7 @@ std::string RunView(const ViewOptions& options) {
   });
   ResultCounts read;
   if (results) {
+    vtu.StartResults();
     read = ReadResults(
         mesh.counts(), [&](std::uint64_t i, double value) { vtu.PlaceNodeValue(i, value); },
         [&](std::uint64_t j, const ElementResultRecord& element, double volume) {

@@ -25,16 +25,6 @@ VtuFile::VtuFile(const VtuLayout& layout)
   const int fd = out_.out().descriptor();
   OffsetWriter head(fd, kVtuFileName, 0);
   head.Write(layout.header.data(), layout.header.size());
-  if (layout.results) {
-    FillWithNotANumber(head, layout.potential);
-    FillWithNotANumber(head, layout.b);
-    FillWithNotANumber(head, layout.b_magnitude);
-    FillWithNotANumber(head, layout.volume);
-    potential_.emplace(fd, kVtuFileName, At(layout.potential) + 8, 8);
-    b_.emplace(fd, kVtuFileName, At(layout.b) + 8, 24);
-    b_magnitude_.emplace(fd, kVtuFileName, At(layout.b_magnitude) + 8, 8);
-    volume_.emplace(fd, kVtuFileName, At(layout.volume) + 8, 8);
-  }
   head.Flush();
   points_.Put(layout.points.bytes);
   region_.Put(layout.region.bytes);
@@ -44,6 +34,20 @@ VtuFile::VtuFile(const VtuLayout& layout)
     kind_.emplace(fd, kVtuFileName, At(layout.kind));
     kind_->Put(layout.kind.bytes);
   }
+}
+
+void VtuFile::StartResults() {
+  const int fd = out_.out().descriptor();
+  OffsetWriter fill(fd, kVtuFileName, At(layout_.potential));
+  FillWithNotANumber(fill, layout_.potential);
+  FillWithNotANumber(fill, layout_.b);
+  FillWithNotANumber(fill, layout_.b_magnitude);
+  FillWithNotANumber(fill, layout_.volume);
+  fill.Flush();
+  potential_.emplace(fd, kVtuFileName, At(layout_.potential) + 8, 8);
+  b_.emplace(fd, kVtuFileName, At(layout_.b) + 8, 24);
+  b_magnitude_.emplace(fd, kVtuFileName, At(layout_.b_magnitude) + 8, 8);
+  volume_.emplace(fd, kVtuFileName, At(layout_.volume) + 8, 8);
 }
 
 void VtuFile::FillWithNotANumber(OffsetWriter& writer, const VtuArrayPlace& place) {

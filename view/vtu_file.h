@@ -3,6 +3,9 @@
 // (view/vtu_layout.h) is written from its own offset, the mesh's arrays as
 // their values are read, the result arrays first filled with NaN (the value of
 // a node or element without a result) and then each value put in its place.
+// They are filled only once the mesh has been read whole, so that a counts
+// line that claims more than the mesh holds never makes the file grow beyond
+// what was read.
 // The file is written under a temporary name and takes the place of an
 // earlier Model.vtu only when complete.
 #pragma once
@@ -24,14 +27,15 @@ inline constexpr const char* kVtuFileName = "Model.vtu";
 
 class VtuFile {
  public:
-  // Creates the temporary file and writes the header and the filled result
-  // arrays.
+  // Creates the temporary file and writes the header.
   explicit VtuFile(const VtuLayout& layout);
 
   // In the order of the mesh: every node, then every element.
   void AddPoint(const MeshNode& node);
   void AddCell(const MeshElement& element, KindCode kind);
 
+  // After the mesh: the result arrays, filled with NaN.
+  void StartResults();
   // Results in any order; `index` is the position in the mesh from 0.
   void PlaceNodeValue(std::uint64_t index, double value);
   void PlaceElementResult(std::uint64_t index, const ElementResultRecord& element, double volume);
