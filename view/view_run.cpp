@@ -22,7 +22,8 @@ std::string Counted(std::int64_t count, const char* noun) {
 
 }  // namespace
 
-std::string RunView(const ViewOptions& options) {
+// A build without cairo draws nothing and needs no options.
+std::string RunView([[maybe_unused]] const ViewOptions& options) {
   const RegionTable regions = ReadRegionTable();
   const bool results = ResultsPresent();
 
