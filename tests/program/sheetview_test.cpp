@@ -166,6 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MeshEndsInTheNodeBlock", "Model.msh",
                     "a\r\nb\r\nc\r\n1,3\r\nNodes\r\n1,0,0,0\r\n", false, "",
                     "Model.msh:7:1: expected the own number of node 2, found end of file"},
+        // With results there: nothing is filled for the counts before the
+        // mesh has shown that it holds them.
+        FailureCase{"MeshClaimsTheLargestCounts", "Model.msh",
+                    "a\r\nb\r\nc\r\n2147483647,2147483647\r\nNodes\r\n1,0,0,0\r\n", false,
+                    "node 1 1.0\nnode 0\nelement 0\n",
+                    "Model.msh:7:1: expected the own number of node 2, found end of file"},
         FailureCase{"ElementNodeOutsideTheMesh", "Model.msh",
                     "a\r\nb\r\nc\r\n1,3\r\nNodes\r\n1,0,0,0\r\n2,1,0,0\r\n3,0,1,0\r\nEnd\r\n"
                     "Elements\r\n1,203,1,1,2,4,0\r\n",
