@@ -1,10 +1,11 @@
 // bench_runner: times sheetprep and sheetpost against the stdio peer on the
 // generated data sets, runs interleaved, and prints medians, throughput,
-// speed-ups and peak memory.
+// speed-ups and peak memory; then sheetview on the 1M data set: Model.vtu
+// alone against sheetpost (the ratio), and with the picture.
 //
 //   bench_runner BUILD_DIR DATA_1M DATA_4M [RUNS]
 //
-// BUILD_DIR holds sheetprep and sheetpost, and bench/stdio_peer; DATA_1M and DATA_4M
+// BUILD_DIR holds sheetprep, sheetpost and sheetview, and bench/stdio_peer; DATA_1M and DATA_4M
 // hold make_bench_data's output (DATA_1M with --results). Before anything is
 // timed, the outputs of our programs on the 1M data set are checked against a
 // reference run of the same binaries on a copy, so a benchmark of a broken
@@ -163,6 +164,45 @@ Comparison Compare(const std::string& program, const std::string& ours_binary,
   return result;
 }
 
+// Medians of interleaved runs of sheetpost, sheetview --no-picture and
+// sheetview (Model.vtu and Model.png) in one directory, with the peak memory
+// of each.
+void CompareView(const std::string& post, const std::string& view, const std::string& dir,
+                 int runs) {
+  const std::vector<std::vector<std::string>> commands = {{post}, {view, "--no-picture"}, {view}};
+  std::vector<std::vector<double>> seconds(commands.size());
+  std::vector<long> peak(commands.size(), 0);
+  for (int i = 0; i < runs; ++i) {
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+      const Measure m = RunIn(dir, commands[c]);
+      if (m.status != 0) {
+        std::fprintf(stderr, "bench_runner: %s exited %d\n", commands[c][0].c_str(), m.status);
+        std::exit(1);
+      }
+      seconds[c].push_back(m.seconds);
+      peak[c] = std::max(peak[c], m.peak_kib);
+    }
+  }
+  const std::string tail = "\n  </AppendedData>\n</VTKFile>\n";
+  if (Tail(fs::path(dir) / "Model.vtu", tail.size()) != tail) {
+    std::fprintf(stderr, "bench_runner: Model.vtu is incomplete\n");
+    std::exit(1);
+  }
+  const double post_s = Median(seconds[0]);
+  const double vtu_s = Median(seconds[1]);
+  const double both_s = Median(seconds[2]);
+  std::printf(
+      "sheetview: Model.vtu %.3f s against sheetpost %.3f s: ratio %.2f (target <= 2); "
+      "peak memory %.1f MB\n",
+      vtu_s, post_s, vtu_s / post_s, static_cast<double>(peak[1]) / 1024);
+  std::printf(
+      "sheetview: Model.vtu and Model.png (1200x900) %.3f s, the picture %.3f s of it (target "
+      "<= 10 s); peak memory %.1f MB\n",
+      both_s, both_s - vtu_s, static_cast<double>(peak[2]) / 1024);
+  std::printf("(medians of %d interleaved runs, %.1f MB Model.vtu)\n", runs,
+              static_cast<double>(SizeOf(fs::path(dir) / "Model.vtu")) / 1e6);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -232,6 +272,7 @@ int main(int argc, char** argv) {
       "peak memory of sheetprep: %.1f MB at 1M nodes, %.1f MB at 4M nodes; sheetpost: %.1f MB\n",
       static_cast<double>(rss_1m.peak_kib) / 1024, static_cast<double>(rss_4m.peak_kib) / 1024,
       static_cast<double>(post_rss.peak_kib) / 1024);
+  CompareView(post, (build / "sheetview").string(), ours_dir, runs);
   std::error_code error;
   fs::remove_all(work, error);
   return rss_4m.status == 0 ? 0 : 1;

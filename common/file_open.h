@@ -32,6 +32,10 @@ struct OpenResult {
 OpenResult TryOpenInput(const char* name);
 OpenResult TryOpenOutput(const char* name);
 
+// Whether anything of that name exists, whatever it is and whoever holds it:
+// for inputs that a program reads only when they are there.
+bool FileExists(const char* name);
+
 // The descriptor of the opened file, or FatalExit.
 int OpenInput(const char* name);
 int OpenOutput(const char* name);

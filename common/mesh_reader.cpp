@@ -36,6 +36,16 @@ MeshCounts ReadMeshCounts(TextReader& mesh, LineBuffer& line) {
   return ReadMeshCountsLine(mesh);
 }
 
+void ReadMeshNodeBlockStart(TextReader& mesh, LineBuffer& line) {
+  ExpectLine(mesh, line, "the rest of the counts line");
+  ExpectLine(mesh, line, "the line before the node block");
+}
+
+void ReadMeshElementBlockStart(TextReader& mesh, LineBuffer& line) {
+  ExpectLine(mesh, line, "the first of the two lines before the element block");
+  ExpectLine(mesh, line, "the second of the two lines before the element block");
+}
+
 MeshNode ReadMeshNode(TextReader& mesh, std::int64_t i) {
   MeshNode node;
   ExpectInt(mesh, [&] { return OfNode("the own number", i); });

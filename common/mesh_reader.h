@@ -45,6 +45,12 @@ void ReadMeshHeader(TextReader& mesh, LineBuffer& line);
 MeshCounts ReadMeshCountsLine(TextReader& mesh);
 MeshCounts ReadMeshCounts(TextReader& mesh, LineBuffer& line);
 
+// The plain line reads around the blocks, for a reader of the whole file:
+// after ReadMeshCounts, the rest of the counts line and the line before the
+// node block; after the node block, the two lines before the element block.
+void ReadMeshNodeBlockStart(TextReader& mesh, LineBuffer& line);
+void ReadMeshElementBlockStart(TextReader& mesh, LineBuffer& line);
+
 // One node line: "%d%c", "%lf%c%lf", then three single characters.
 // `position` (from 1) only names the node in a diagnostic.
 MeshNode ReadMeshNode(TextReader& mesh, std::int64_t position);

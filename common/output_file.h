@@ -34,6 +34,9 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   const std::string& name() const { return name_; }
+  // The open file, for writes at given offsets (common/positional_output.h);
+  // an output written that way takes nothing through Write() or Reserve().
+  int descriptor() const { return fd_; }
 
   // Room for `count` characters at the returned position; Commit() with the
   // position after the last one written.

@@ -34,12 +34,14 @@ ReplacingOutput::ReplacingOutput(std::string name) : name_(std::move(name)) {
 }
 
 ReplacingOutput::~ReplacingOutput() {
+  if (held_fd_ >= 0) ::close(held_fd_);
   if (committed_) return;
   out_->Discard();
   RemoveFile(temporary_name_.c_str());
 }
 
-void ReplacingOutput::Commit() {
+void ReplacingOutput::Complete() {
+  if (completed_) return;
   out_->SyncToDisk();
   out_->Close();
   // The old file must not be in use by another program while it is replaced:
@@ -48,8 +50,15 @@ void ReplacingOutput::Commit() {
   if (held.error != OpenError::none && held.error != OpenError::not_found) {
     FatalExit({name_, 0, 0, "cannot open for writing: " + held.reason});
   }
+  held_fd_ = held.fd;
+  completed_ = true;
+}
+
+void ReplacingOutput::Commit() {
+  Complete();
   const std::string failed = RenameOver(temporary_name_.c_str(), name_.c_str());
-  if (held.fd >= 0) ::close(held.fd);
+  if (held_fd_ >= 0) ::close(held_fd_);
+  held_fd_ = -1;
   if (!failed.empty()) FatalExit({name_, 0, 0, "cannot replace: " + failed});
   committed_ = true;
 }

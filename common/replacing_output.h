@@ -31,11 +31,18 @@ class ReplacingOutput {
   // Writes out the rest, waits for the disk and renames the file into place;
   // FatalExit (and the temporary file removed) when any step fails.
   void Commit();
+  // Commit() in two steps, so that a run with several outputs replaces none
+  // of them unless all can be replaced: Complete() writes out the rest, waits
+  // for the disk and holds the old file (which must not be in use); Commit()
+  // then only renames.
+  void Complete();
 
  private:
   std::string name_;
   std::string temporary_name_;
   std::optional<OutputFile> out_;
+  int held_fd_ = -1;  // the old file, held from Complete() to the rename
+  bool completed_ = false;
   bool committed_ = false;
 };
 

@@ -1,0 +1,287 @@
+// sheetview's picture, decoded with cairo and checked pixel by pixel where the
+// picture must hold: an element's inside has its region's colour, or its B
+// magnitude's on the colour map; region boundaries are dark; outside the model
+// is the background; a flux line of a linear potential stands where that
+// potential takes a level. The model is found in the picture by its outline,
+// so that the checks do not depend on the layout. SVG and PDF are judged by
+// xmllint and pdfinfo.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/grid_model.h"
+#include "tests/support/test_dir.h"
+
+namespace sheet::testing {
+namespace {
+
+struct Colour {
+  int r = 0, g = 0, b = 0;
+  int Luminance() const { return (2 * r + 5 * g + b) / 8; }
+  bool White() const { return r == 255 && g == 255 && b == 255; }
+};
+
+bool Near(Colour a, Colour b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+std::ostream& operator<<(std::ostream& out, Colour c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+class Png {
+ public:
+  explicit Png(const std::string& path)
+      : surface_(cairo_image_surface_create_from_png(path.c_str()), cairo_surface_destroy) {}
+  bool ok() const { return cairo_surface_status(surface_.get()) == CAIRO_STATUS_SUCCESS; }
+  int width() const { return cairo_image_surface_get_width(surface_.get()); }
+  int height() const { return cairo_image_surface_get_height(surface_.get()); }
+  Colour At(int x, int y) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface_.get());
+    const int stride = cairo_image_surface_get_stride(surface_.get());
+    const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x);
+    return {static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF),
+            static_cast<int>(pixel & 0xFF)};
+  }
+  // The darkest pixel of row y from x - reach to x + reach.
+  int DarkestNear(int x, int y, int reach) const {
+    int darkest = 255;
+    for (int k = x - reach; k <= x + reach; ++k) darkest = std::min(darkest, At(k, y).Luminance());
+    return darkest;
+  }
+
+ private:
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
+};
+
+// Where the model stands in the picture: the box of its outline, found from
+// the middle of the picture's plot outwards to the white around it, and the
+// pixel of a model point.
+struct ModelBox {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  double width = 1, height = 1;  // the model's extent
+
+  ModelBox(const Png& png, double model_width, double model_height)
+      : width(model_width), height(model_height) {
+    const int y = png.height() / 2;
+    left = 0;
+    while (left < png.width() && png.At(left, y).White()) ++left;
+    right = left;
+    while (right + 1 < png.width() && !png.At(right + 1, y).White()) ++right;
+    const int x = (left + right) / 2;
+    top = y;
+    while (top > 0 && !png.At(x, top - 1).White()) --top;
+    bottom = y;
+    while (bottom + 1 < png.height() && !png.At(x, bottom + 1).White()) ++bottom;
+  }
+  // The outline's stroke reaches about a pixel beyond the model's edge.
+  int X(double x) const {
+    return static_cast<int>(std::lround(left + 1 + x / width * (right - left - 2)));
+  }
+  int Y(double y) const {
+    return static_cast<int>(std::lround(bottom - 1 - y / height * (bottom - top - 2)));
+  }
+};
+
+// Ten by four cells of 10 x 10: regions 1 (COIL, columns 0-2), 2 (IRON,
+// 3-5), 3 (AIR, 6-7), 4 (no row in Ana.csv, 8-9).
+GridModel Grid() {
+  GridModel grid;
+  grid.region = [](int i, int) { return i < 3 ? 1 : i < 6 ? 2 : i < 8 ? 3 : 4; };
+  return grid;
+}
+
+const std::string kAna =
+    "Picture test,,,\r\n2DIM\r\n3\r\n1,COIL,1,1\r\n2,IRON,2,2\r\n3,AIR,3,3\r\n1\r\n1,1,2.5\r\n";
+
+class Picture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("Ana.csv", kAna);
+    dir.Write("Model.msh", Grid().Mesh());
+  }
+  RunResult Run(const std::vector<std::string>& arguments = {"-v"}) {
+    return RunIn(dir.path(), SHEETVIEW_PATH, arguments);
+  }
+  // Node value x; element k the vector (k, 0, 0).
+  void WriteLinearResults(const GridModel& grid) {
+    ASSERT_EQ(WriteResults(dir, GridResults(
+                                    grid, [&](int i, int) { return grid.X(i); },
+                                    [](int k) {
+                                      return std::vector<double>{1.0 * k, 0.0, 0.0};
+                                    }))
+                  .exit_status,
+              0);
+  }
+  TempDir dir;
+};
+
+TEST_F(Picture, RegionsAreFilledByKindWithBoundaries) {
+  const RunResult run = Run();
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_EQ(run.standard_error,
+            "sheetview: wrote Model.vtu with 55 nodes and 40 elements; Model.png (1200x900 PNG)\n");
+  const Png png(dir / "Model.png");
+  ASSERT_TRUE(png.ok());
+  EXPECT_EQ(png.width(), 1200);
+  EXPECT_EQ(png.height(), 900);
+  const ModelBox box(png, 100, 40);
+  ASSERT_GT(box.right - box.left, 400) << "the model is not where the plot is";
+
+  const Colour coil = png.At(box.X(15), box.Y(25));
+  const Colour iron = png.At(box.X(45), box.Y(25));
+  const Colour air = png.At(box.X(72), box.Y(15));
+  const Colour no_row = png.At(box.X(95), box.Y(5));
+  EXPECT_TRUE(Near(coil, {0xB8, 0x73, 0x33}, 0)) << "copper: " << coil;
+  EXPECT_TRUE(Near(iron, {0x8C, 0x90, 0x96}, 0)) << "iron grey: " << iron;
+  EXPECT_TRUE(Near(no_row, {0xE3, 0xDC, 0xC8}, 0)) << "neutral: " << no_row;
+  // Regions 2 and 3 are both ordinary and touch: one is a shade of the other.
+  EXPECT_FALSE(Near(air, iron, 10)) << air;
+  EXPECT_LT(std::abs(air.r - air.b), 16) << "grey: " << air;
+  // An element's whole inside, away from its edges, has one colour.
+  for (int x = box.X(11); x <= box.X(19); x += 3) {
+    EXPECT_TRUE(Near(png.At(x, box.Y(12)), coil, 0)) << x;
+  }
+
+  // Region boundaries (between elements of different regions) are dark;
+  // element edges inside a region are not drawn.
+  EXPECT_LT(png.DarkestNear(box.X(30), box.Y(20), 3), 80);
+  EXPECT_LT(png.DarkestNear(box.X(60), box.Y(20), 3), 80);
+  EXPECT_LT(png.DarkestNear(box.X(80), box.Y(20), 3), 80);
+  EXPECT_EQ(png.DarkestNear(box.X(20), box.Y(20), 3), coil.Luminance());
+  // Outside the model: the background.
+  EXPECT_TRUE(png.At(box.X(50), box.bottom + 10).White());
+  EXPECT_TRUE(png.At(box.X(50), box.top - 10).White());
+  EXPECT_TRUE(png.At(png.width() - 3, png.height() - 3).White());
+}
+
+TEST_F(Picture, ResultsAreFilledByMagnitudeWithFluxLines) {
+  GridModel grid = Grid();
+  grid.region = [](int i, int) { return i < 5 ? 1 : 2; };
+  dir.Write("Model.msh", grid.Mesh());
+  WriteLinearResults(grid);
+  const RunResult run = Run();
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  const Png png(dir / "Model.png");
+  ASSERT_TRUE(png.ok());
+  const ModelBox box(png, 100, 40);
+  ASSERT_GT(box.right - box.left, 400);
+
+  // The flux lines of the potential x stand at x = 100 k / 21; the samples
+  // are taken halfway between two of them. Element 1 (bottom left) has the
+  // smallest magnitude, element 40 (top right) the largest: the ends of
+  // viridis.
+  const Colour smallest = png.At(box.X(100 * 0.5 / 21), box.Y(5));
+  const Colour largest = png.At(box.X(100 * 19.5 / 21), box.Y(35));
+  EXPECT_TRUE(Near(smallest, {68, 1, 84}, 5)) << "dark violet: " << smallest;
+  EXPECT_TRUE(Near(largest, {253, 231, 37}, 5)) << "yellow: " << largest;
+
+  for (int k : {2, 7, 13}) {
+    const double level = 100.0 * k / 21;
+    const double between = 100.0 * (k + 0.5) / 21;
+    const int map = png.At(box.X(between), box.Y(20)).Luminance();
+    EXPECT_LT(png.DarkestNear(box.X(level), box.Y(20), 3), map / 2) << "no flux line at " << level;
+    EXPECT_EQ(png.DarkestNear(box.X(between), box.Y(20), 3), map) << "a line at " << between;
+  }
+  // The boundary of regions 1 and 2, at x = 50, between two flux lines.
+  EXPECT_LT(png.DarkestNear(box.X(50), box.Y(20), 3), 80);
+  EXPECT_TRUE(png.At(box.X(50), box.bottom + 10).White());
+}
+
+TEST_F(Picture, ElementWithoutResultIsGrey) {
+  GridModel grid = Grid();
+  // Results for every node, and for every element but the first.
+  std::string results = GridResults(
+      grid, [](int i, int) { return 1.0 * i; },
+      [](int k) {
+        return std::vector<double>{1.0 * k, 0.0, 0.0};
+      });
+  const std::size_t first = results.find("element 1 ");
+  results.erase(first, results.find("element 2 ") - first);
+  results.replace(results.find("centre 2 "), 8, "centre 1");  // still one per element result
+  ASSERT_EQ(WriteResults(dir, results).exit_status, 0);
+  ASSERT_EQ(Run().exit_status, 0);
+  const Png png(dir / "Model.png");
+  const ModelBox box(png, 100, 40);
+  EXPECT_TRUE(Near(png.At(box.X(100 * 0.5 / 21), box.Y(5)), {200, 200, 200}, 0));
+}
+
+TEST_F(Picture, SizeAndDirectoryAreTheGivenOnes) {
+  ASSERT_EQ(::mkdir((dir / "pictures").c_str(), 0755), 0);
+  TempDir elsewhere;
+  const RunResult run =
+      RunIn(elsewhere.path(), SHEETVIEW_PATH,
+            {"-C", dir.path(), "--size", "400x300", "--picture", "pictures/a.PNG"});
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  const Png png(dir / "pictures/a.PNG");
+  ASSERT_TRUE(png.ok());
+  EXPECT_EQ(png.width(), 400);
+  EXPECT_EQ(png.height(), 300);
+  EXPECT_TRUE(elsewhere.List().empty());
+}
+
+TEST_F(Picture, SvgIsWellFormedXml) {
+  WriteLinearResults(Grid());
+  ASSERT_EQ(Run({"--picture", "flux.svg"}).exit_status, 0);
+  EXPECT_EQ(dir.Read("flux.svg").substr(0, 5), "<?xml");
+  const RunResult lint = RunIn(dir.path(), "/usr/bin/xmllint", {"--noout", "flux.svg"});
+  EXPECT_EQ(lint.exit_status, 0) << lint.standard_error;
+  EXPECT_EQ(lint.standard_error, "");
+}
+
+TEST_F(Picture, PdfIsReadByPdfinfo) {
+  ASSERT_EQ(Run({"--picture", "model.pdf", "--size", "800x600"}).exit_status, 0);
+  const RunResult info = RunIn(dir.path(), "/usr/bin/pdfinfo", {"model.pdf"});
+  EXPECT_EQ(info.exit_status, 0) << info.standard_error;
+  EXPECT_NE(info.standard_output.find("Pages:           1\n"), std::string::npos)
+      << info.standard_output;
+  EXPECT_NE(info.standard_output.find("Page size:       800 x 600 pts"), std::string::npos)
+      << info.standard_output;
+}
+
+// A picture that cannot be written stops the run before anything is
+// replaced: an earlier Model.vtu and picture stay as they were.
+struct UnwritableCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string message;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
+
+class PictureUnwritable : public Picture, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(PictureUnwritable, LeavesEarlierOutputs) {
+  ASSERT_EQ(::mkdir((dir / "Model.png").c_str(), 0755), 0);  // a directory of that name
+  dir.Write("Model.vtu", "an earlier Model.vtu\n");
+  dir.Write("flux.png", "an earlier picture\n");
+  const std::vector<std::string> before = dir.List();
+  const RunResult run = Run(GetParam().arguments);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.standard_error, "sheetview: " + GetParam().message + "\n");
+  EXPECT_EQ(dir.Read("Model.vtu"), "an earlier Model.vtu\n");
+  EXPECT_EQ(dir.Read("flux.png"), "an earlier picture\n");
+  EXPECT_EQ(dir.List(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureUnwritable,
+    ::testing::Values(
+        UnwritableCase{"NoSuchDirectory",
+                       {"-v", "--picture", "out/flux.png"},
+                       "out/flux.png: cannot open for writing: no such file or directory"},
+        UnwritableCase{
+            "PictureIsADirectory", {"-v"}, "Model.png: cannot open for writing: is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sheet::testing

@@ -1,0 +1,55 @@
+// What sheetview takes from Ana.csv, when it is there: the title (line 1) and
+// the region rows, read by the analysis sheet's own reader. Elements name
+// their region by the row's position from 1, as the solver's property table
+// does; a region number without a row has no kind.
+//
+// Kind codes, as Model.vtu's "kind" array holds them:
+//   -1  the region has no row in Ana.csv
+//    0  ordinary (any kind text without a meaning: AIR, IRON, empty)
+//    1  COIL   2  PMAG   3  HYST
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "prep/run_state.h"
+
+namespace sheet {
+
+enum KindCode : std::int32_t {
+  kNoRowKind = -1,
+  kOrdinaryKind = 0,
+  kCoilKindCode = 1,
+  kMagnetKindCode = 2,
+  kHysteresisKindCode = 3,
+};
+
+inline constexpr KindCode kKindCodes[] = {kNoRowKind, kOrdinaryKind, kCoilKindCode, kMagnetKindCode,
+                                          kHysteresisKindCode};
+
+// "no row in Ana.csv", "ordinary", "COIL", "PMAG", "HYST".
+const char* KindName(KindCode kind);
+
+struct RegionTable {
+  bool present = false;  // Ana.csv was there
+  // Line 1 of Ana.csv as the programs read it (at most 99 characters, up to a
+  // zero byte), without its line end and the empty cells after it.
+  std::string title;
+  std::vector<RegionRow> rows;
+
+  // The row of region `region` (numbered from 1), or nullptr.
+  const RegionRow* RowOf(std::int32_t region) const;
+  KindCode KindOf(std::int32_t region) const;
+};
+
+// Reads Ana.csv when it is there; FatalExit when it is there and does not
+// read as the analysis sheet.
+RegionTable ReadRegionTable();
+
+// The title as a line of text: the line end and the trailing separators and
+// blanks of a spreadsheet row taken off.
+std::string DisplayTitle(std::string_view line);
+
+}  // namespace sheet
