@@ -127,6 +127,11 @@ std::string RenameOver(const char* from, const char* to) {
 
 void RemoveFile(const char* name) { ::unlink(name); }
 
+bool FileExists(const char* name) {
+  struct stat status;
+  return ::stat(name, &status) == 0;
+}
+
 std::string ChangeDirectory(const char* name) {
   if (::chdir(name) == 0) return {};
   return ErrorText(errno);

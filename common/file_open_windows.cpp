@@ -112,6 +112,10 @@ std::string RenameOver(const char* from, const char* to) {
 
 void RemoveFile(const char* name) { DeleteFileW(WidenUtf8(name).c_str()); }
 
+bool FileExists(const char* name) {
+  return GetFileAttributesW(WidenUtf8(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 std::string ChangeDirectory(const char* name) {
   const std::wstring wide = WidenUtf8(name);
   if (SetCurrentDirectoryW(wide.c_str())) return {};
