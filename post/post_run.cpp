@@ -8,6 +8,7 @@
 #include "common/binary_reader.h"
 #include "common/expect.h"
 #include "common/fatal_exit.h"
+#include "common/file_names.h"
 #include "common/file_open.h"
 #include "common/line_buffer.h"
 #include "common/mesh_reader.h"
@@ -18,8 +19,6 @@
 
 namespace sheet {
 namespace {
-
-constexpr const char* kAnalysisSheetName = "Ana.csv";
 
 std::string Str(std::int64_t value) { return std::to_string(value); }
 
@@ -84,7 +83,7 @@ std::int64_t WriteNodeSection(OutputFile& post, std::int64_t bound, std::int32_t
   if (node.node_number != kEndMarker) {
     FailRecord(file, read,
                "expected the end marker after at most " + Str(node_count) +
-                   " node results (the node count of Model.msh), found node number " +
+                   " node results (the node count of " + kMeshFileName + "), found node number " +
                    Str(node.node_number));
   }
   return 0;
@@ -147,8 +146,8 @@ std::int64_t WriteElementSection(OutputFile& post, std::int64_t bound, std::int3
   if (element.element_number != kEndMarker) {
     FailRecord(results, read,
                "expected the end marker after at most " + Str(element_count) +
-                   " element results (the element count of Model.msh), found element number " +
-                   Str(element.element_number));
+                   " element results (the element count of " + kMeshFileName +
+                   "), found element number " + Str(element.element_number));
   }
   WriteRecord<"%5d\n%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d\n">(post, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   results.Close();

@@ -12,17 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_files.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {
 namespace {
 
-const std::vector<std::string> kFixedFiles = {"t-dimension-data.txt", "ch-curr-data.txt",
-                                              "g-belm-data.txt", "g-celm-data.txt",
-                                              "t-lcs-data.txt"};
-const std::vector<std::string> kLaterFiles = {"bh-table-data.txt", "t-cntl-data.txt",
-                                              "t-node-data.txt",   "t-felm-data.txt",
-                                              "t-prop-data.txt",   "t-fixc-data.txt"};
+// The five files of stage 2, and those of the later stages.
+const std::vector<std::string> kFixedFiles = PrepOutputsBefore("bh-table-data.txt");
+const std::vector<std::string> kLaterFiles = PrepOutputsFrom("bh-table-data.txt");
 
 // A model that runs through every stage: no region rows (so no Prop.csv is
 // needed) and a mesh of one node.
