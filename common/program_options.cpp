@@ -4,12 +4,27 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
-namespace sheet {
+#include "common/fatal_exit.h"
 
-void PrintFailure(const char* program, const std::string& text) {
+namespace sheet {
+namespace {
+
+constexpr int kUsageError = 2;
+
+// The first line of the usage text without its "usage: ", e.g.
+// "sheetprep [-v] [-C DIR]".
+std::string_view Synopsis(std::string_view usage) {
+  usage = usage.substr(0, usage.find('\n'));
+  constexpr std::string_view kPrefix = "usage: ";
+  if (usage.starts_with(kPrefix)) usage.remove_prefix(kPrefix.size());
+  return usage;
+}
+
+}  // namespace
+
+void PrintProgramLine(const char* program, const std::string& text) {
   std::string line = std::string(program) + ": " + text + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
@@ -22,6 +37,7 @@ void IgnoreWriteSignals() {
 std::optional<int> ParseProgramOptions(int argc, char** argv, const char* program,
                                        const char* usage, ProgramOptions& options) {
   IgnoreWriteSignals();
+  bool directory_given = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help") {
@@ -34,13 +50,20 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, const char* progra
     }
     if (argument == "-v" || argument == "--verbose") {
       options.verbose = true;
-    } else if (argument == "-C" && i + 1 < argc) {
-      options.directory = argv[++i];
+    } else if (argument == "-C") {
+      directory_given = true;
+      options.directory = i + 1 < argc ? argv[++i] : "";
     }
   }
-  if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) {
-    PrintFailure(program,
-                 "cannot change to directory " + options.directory + ": " + std::strerror(errno));
+  if (directory_given && options.directory.empty()) {
+    PrintProgramLine(program, "-C needs a directory (usage: " + std::string(Synopsis(usage)) + ")");
+    return kUsageError;
+  }
+  if (directory_given && ::chdir(options.directory.c_str()) != 0) {
+    const int error = errno;
+    PrintProgramLine(program,
+                     DescribeFailure({options.directory, 0, 0,
+                                      "cannot change to this directory: " + ErrorText(error)}));
     return 1;
   }
   return std::nullopt;

@@ -6,7 +6,10 @@
 //   -v, --verbose  on failure, one line on standard error naming the file,
 //                line and column, what was expected and what was found; on
 //                success, a one-line summary
-//   -C DIR       run in DIR instead of the current directory
+//   -C DIR       run in DIR instead of the current directory; a -C without a
+//                directory is a usage error (exit status 2), a directory that
+//                cannot be entered a failure (exit status 1), each said in
+//                one line on standard error with or without -v
 #pragma once
 
 #include <optional>
@@ -20,9 +23,9 @@ struct ProgramOptions {
 };
 
 // Parses the arguments. Returns an exit status when the program is done
-// (--help, --version, or a -C that could not be used), else nothing and the
-// options. -C is applied here, and the signals of failed writes are ignored
-// (IgnoreWriteSignals) before anything is written.
+// (--help, --version, or a -C that could not be used) and must write nothing,
+// else nothing and the options. -C is applied here, and the signals of failed
+// writes are ignored (IgnoreWriteSignals) before anything is written.
 std::optional<int> ParseProgramOptions(int argc, char** argv, const char* program,
                                        const char* usage, ProgramOptions& options);
 
@@ -31,7 +34,9 @@ std::optional<int> ParseProgramOptions(int argc, char** argv, const char* progra
 template <typename Run>
 int RunProgram(const char* program, const ProgramOptions& options, Run&& run);
 
-void PrintFailure(const char* program, const std::string& text);
+// "PROGRAM: TEXT" as one line on standard error: the summary or failure
+// that -v asks for, or a problem with the arguments.
+void PrintProgramLine(const char* program, const std::string& text);
 
 // A write beyond the file-size limit (SIGXFSZ) or into a pipe nobody reads
 // (SIGPIPE) would end the process by a signal, with no exit status and the
@@ -51,12 +56,12 @@ template <typename Run>
 int RunProgram(const char* program, const ProgramOptions& options, Run&& run) {
   try {
     std::string summary = run();
-    if (options.verbose) PrintFailure(program, summary);
+    if (options.verbose) PrintProgramLine(program, summary);
     return 0;
   } catch (const RunFailure& failure) {
-    if (options.verbose) PrintFailure(program, failure.what());
+    if (options.verbose) PrintProgramLine(program, failure.what());
   } catch (const std::bad_alloc&) {
-    if (options.verbose) PrintFailure(program, "out of memory");
+    if (options.verbose) PrintProgramLine(program, "out of memory");
   }
   return 1;
 }

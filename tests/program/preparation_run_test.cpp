@@ -1,6 +1,6 @@
 // sheetprep at its edge: the run of stages 1 and 2 (Ana.csv and the five
-// fixed solver files), its failures and what they leave on disk, and the
-// options.
+// fixed solver files), its failures and what they leave on disk. The options
+// are in program_options_test.cpp.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -200,28 +200,6 @@ TEST(PreparationRun, FifoNamesDoNotHang) {
   EXPECT_EQ(output.standard_error,
             "sheetprep: ch-curr-data.txt: cannot open for writing: no such device or address\n");
   EXPECT_EQ(output_dir.Read("t-dimension-data.txt"), "0\r\n");
-}
-
-TEST(PreparationRun, OptionsHelpVersionDirectoryAndIgnoredArguments) {
-  TempDir dir;
-  const RunResult help = Prep(dir, {"--help"});
-  EXPECT_EQ(help.exit_status, 0);
-  EXPECT_NE(help.standard_output.find("usage: sheetprep"), std::string::npos);
-  const RunResult version = Prep(dir, {"--version"});
-  EXPECT_EQ(version.exit_status, 0);
-  EXPECT_EQ(version.standard_output.rfind("sheetprep ", 0), 0u);
-  EXPECT_TRUE(dir.List().empty()) << "--help and --version write nothing";
-
-  TempDir model;
-  model.Write("Ana.csv", kEmptyModelAna);
-  model.Write("Model.msh", kOneNodeMesh);
-  const RunResult elsewhere = Prep(dir, {"-C", model.path(), "unknown", "--other"});
-  EXPECT_EQ(elsewhere.exit_status, 0) << elsewhere.standard_error;
-  EXPECT_EQ(model.Read("t-lcs-data.txt"), kLcs);
-  EXPECT_TRUE(dir.List().empty());
-
-  const RunResult missing = Prep(dir, {"-C", dir / "nowhere"});
-  EXPECT_EQ(missing.exit_status, 1);
 }
 
 TEST(PreparationRun, VerboseSuccessPrintsOneSummaryLine) {
