@@ -25,6 +25,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/file_names.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -71,7 +73,8 @@ std::uintmax_t SizeOf(const fs::path& path) {
   return error ? 0 : size;
 }
 
-std::uintmax_t SizeOf(const fs::path& dir, const std::vector<std::string>& names) {
+template <typename Names>
+std::uintmax_t SizeOf(const fs::path& dir, const Names& names) {
   std::uintmax_t total = 0;
   for (const auto& name : names) total += SizeOf(dir / name);
   return total;
@@ -128,13 +131,11 @@ std::string Tail(const fs::path& path, std::size_t count) {
   return tail;
 }
 
-const std::vector<std::string> kPrepOutputs = {
-    "t-dimension-data.txt", "ch-curr-data.txt",  "g-belm-data.txt", "g-celm-data.txt",
-    "t-lcs-data.txt",       "bh-table-data.txt", "t-cntl-data.txt", "t-node-data.txt",
-    "t-felm-data.txt",      "t-prop-data.txt",   "t-fixc-data.txt"};
-const std::vector<std::string> kPrepInputs = {"Ana.csv", "Prop.csv", "Model.msh"};
-const std::vector<std::string> kPostInputs = {"at-nresl-struct.tmp", "at-eresl-struct.tmp",
-                                              "t-felm-cntr.tmp", "t-felm-vole.tmp"};
+using sheet::kMeshFileName;
+using sheet::kPostFileName;
+constexpr const auto& kPrepInputs = sheet::kModelFileNames;
+constexpr const auto& kPrepOutputs = sheet::kSolverInputNames;
+constexpr const auto& kPostInputs = sheet::kResultFileNames;
 
 struct Comparison {
   std::string program;
@@ -233,25 +234,25 @@ int main(int argc, char** argv) {
   }
   for (const auto& name : kPrepOutputs) {
     if (!SameBytes(fs::path(ours_dir) / name, fs::path(check_dir) / name)) {
-      std::fprintf(stderr, "bench_runner: %s differs between two runs\n", name.c_str());
+      std::fprintf(stderr, "bench_runner: %s differs between two runs\n", name);
       return 1;
     }
   }
   const std::string post_end = "   -1\r\n  0,  0,  0,  0,  0,  0,  0,  0,  0\r\n";
-  if (!SameBytes(fs::path(ours_dir) / "Model_post.pst", fs::path(check_dir) / "Model_post.pst") ||
-      Tail(fs::path(ours_dir) / "Model_post.pst", post_end.size()) != post_end) {
+  if (!SameBytes(fs::path(ours_dir) / kPostFileName, fs::path(check_dir) / kPostFileName) ||
+      Tail(fs::path(ours_dir) / kPostFileName, post_end.size()) != post_end) {
     std::fprintf(stderr, "bench_runner: the post file is incomplete\n");
     return 1;
   }
 
   Comparison prep_result = Compare("sheetprep", prep, peer, "prep", ours_dir, peer_dir, runs);
   prep_result.input_mb =
-      static_cast<double>(SizeOf(data_1m, kPrepInputs) + NodePartOf(data_1m / "Model.msh")) / 1e6;
+      static_cast<double>(SizeOf(data_1m, kPrepInputs) + NodePartOf(data_1m / kMeshFileName)) / 1e6;
   prep_result.output_mb = static_cast<double>(SizeOf(ours_dir, kPrepOutputs)) / 1e6;
 
   Comparison post_result = Compare("sheetpost", post, peer, "post", ours_dir, peer_dir, runs);
   post_result.input_mb = static_cast<double>(SizeOf(data_1m, kPostInputs)) / 1e6;
-  post_result.output_mb = static_cast<double>(SizeOf(fs::path(ours_dir) / "Model_post.pst")) / 1e6;
+  post_result.output_mb = static_cast<double>(SizeOf(fs::path(ours_dir) / kPostFileName)) / 1e6;
 
   std::printf("%-10s %10s %10s %9s %10s %11s\n", "program", "ours (s)", "peer (s)", "speed-up",
               "in (MB/s)", "out (MB/s)");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/file_names.h"
 #include "common/format_number.h"
 #include "common/mesh_reader.h"
 #include "common/text_reader.h"
@@ -22,7 +23,7 @@ constexpr int kLines = 100000;
 void ScanNodeLine(benchmark::State& state) {
   const std::string text = Repeat("123457,1234.567891,-987.654321,0\r\n", kLines);
   for (auto _ : state) {
-    sheet::TextReader reader(std::string_view(text), "Model.msh");
+    sheet::TextReader reader(std::string_view(text), sheet::kMeshFileName);
     double sum = 0;
     for (int i = 1; i <= kLines; ++i) sum += sheet::ReadMeshNode(reader, i).x;
     benchmark::DoNotOptimize(sum);
@@ -35,7 +36,7 @@ BENCHMARK(ScanNodeLine);
 void ScanElementLine(benchmark::State& state) {
   const std::string text = Repeat("1234567,204,3,1000001,1000002,1001003,1001002,0\r\n", kLines);
   for (auto _ : state) {
-    sheet::TextReader reader(std::string_view(text), "Model.msh");
+    sheet::TextReader reader(std::string_view(text), sheet::kMeshFileName);
     long sum = 0;
     for (int j = 1; j <= kLines; ++j) {
       sum += sheet::ReadMeshElementHead(reader, j).nodes[3];

@@ -16,8 +16,6 @@
 
 namespace sheet {
 
-inline constexpr const char* kMeshFileName = "Model.msh";
-
 struct MeshCounts {
   std::int32_t element_count = 0;
   std::int32_t node_count = 0;

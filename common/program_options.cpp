@@ -2,55 +2,85 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
-#include <vector>
 
+#include "common/fatal_exit.h"
 #include "common/file_open.h"
 #include "common/process_setup.h"
 
 namespace sheet {
+namespace {
 
-void PrintFailure(const char* program, const std::string& text) {
-  std::string line = std::string(program) + ": " + text + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
+constexpr int kUsageErrorStatus = 2;
+
+// The first line of the usage text without its "usage: ", e.g.
+// "sheetprep [-v] [-C DIR]".
+std::string_view Synopsis(std::string_view usage) {
+  usage = usage.substr(0, usage.find('\n'));
+  constexpr std::string_view kPrefix = "usage: ";
+  if (usage.starts_with(kPrefix)) usage.remove_prefix(kPrefix.size());
+  return usage;
 }
 
-int UsageError(const char* program, const std::string& message) {
-  PrintFailure(program, message + " (" + program + " --help shows the usage)");
-  return 2;
+void Print(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-std::optional<int> ParseProgramOptions(int argc, char** argv, const char* program,
-                                       const char* usage, ProgramOptions& options) {
+}  // namespace
+
+void PrintProgramLine(const char* program, const std::string& text) {
+  Print(stderr, std::string(program) + ": " + text + "\n");
+}
+
+int UsageError(const ProgramDescription& program, const std::string& message) {
+  PrintProgramLine(program.name,
+                   message + " (usage: " + std::string(Synopsis(program.usage)) + ")");
+  return kUsageErrorStatus;
+}
+
+std::optional<int> ParseProgramOptions(int argc, char** argv, const ProgramDescription& program,
+                                       ProgramOptions& options) {
   PrepareProcess();
   const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  bool directory_given = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
+    const std::string& argument = arguments[i];
+    const bool has_value = i + 1 < arguments.size();
     if (argument == "--help") {
-      std::fputs(usage, stdout);
+      Print(stdout, program.usage);
       return 0;
     }
     if (argument == "--version") {
-      std::printf("%s %s\n", program, SHEET_VERSION);
+      Print(stdout, std::string(program.name) + " " + SHEET_VERSION + "\n");
       return 0;
     }
     if (argument == "-v" || argument == "--verbose") {
       options.verbose = true;
-    } else if (argument == "-C" && i + 1 < arguments.size()) {
-      options.directory = arguments[++i];
+    } else if (argument == "-C") {
+      directory_given = true;
+      options.directory = has_value ? arguments[++i] : "";
     } else {
-      options.own_arguments.emplace_back(argument);
-      const auto& with_value = options.own_options_with_value;
-      if (i + 1 < arguments.size() &&
+      options.own_arguments.push_back(argument);
+      const auto& with_value = program.options_with_value;
+      if (has_value &&
           std::find(with_value.begin(), with_value.end(), argument) != with_value.end()) {
-        options.own_arguments.emplace_back(arguments[++i]);
+        options.own_arguments.push_back(arguments[++i]);
       }
     }
   }
-  if (!options.directory.empty()) {
+  if (directory_given && options.directory.empty()) {
+    return UsageError(program, "-C needs a directory");
+  }
+  if (program.parse_own) {
+    if (const std::optional<std::string> error = program.parse_own(options.own_arguments)) {
+      return UsageError(program, *error);
+    }
+  }
+  if (directory_given) {
     const std::string failed = ChangeDirectory(options.directory.c_str());
     if (!failed.empty()) {
-      PrintFailure(program, "cannot change to directory " + options.directory + ": " + failed);
+      PrintProgramLine(
+          program.name,
+          DescribeFailure({options.directory, 0, 0, "cannot change to this directory: " + failed}));
       return 1;
     }
   }

@@ -22,13 +22,9 @@
 #include <cstdint>
 
 #include "common/binary_reader.h"
+#include "common/file_names.h"
 
 namespace sheet {
-
-inline constexpr const char* kNodeResultFileName = "at-nresl-struct.tmp";
-inline constexpr const char* kElementResultFileName = "at-eresl-struct.tmp";
-inline constexpr const char* kElementCentreFileName = "t-felm-cntr.tmp";
-inline constexpr const char* kElementVolumeFileName = "t-felm-vole.tmp";
 
 inline constexpr std::size_t kNodeResultSize = 16;
 inline constexpr std::size_t kElementResultSize = 112;

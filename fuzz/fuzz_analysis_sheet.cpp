@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "common/fatal_exit.h"
+#include "common/file_names.h"
 #include "common/text_reader.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"

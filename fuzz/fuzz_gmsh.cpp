@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/fatal_exit.h"
+#include "common/file_names.h"
 #include "common/line_buffer.h"
 #include "common/mesh_reader.h"
 #include "common/output_file.h"

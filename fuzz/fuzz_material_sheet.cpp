@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "common/fatal_exit.h"
+#include "common/file_names.h"
 #include "common/text_reader.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"

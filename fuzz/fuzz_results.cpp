@@ -19,6 +19,7 @@
 #include <string>
 
 #include "common/fatal_exit.h"
+#include "common/file_names.h"
 #include "common/result_records.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
@@ -47,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            kCounts[data[0] % kCounts.size()] + "," +
                            kCounts[data[1] % kCounts.size()] + "\r\n";
   const auto parts = SplitInput(AsText(data + 2, size - 2), 4);
-  ScratchRun run({{"Ana.csv", "Fuzzed results,,,\r\n2DIM\r\n"},
-                  {"Model.msh", mesh},
+  ScratchRun run({{kAnalysisSheetName, "Fuzzed results,,,\r\n2DIM\r\n"},
+                  {kMeshFileName, mesh},
                   {kNodeResultFileName, parts[0]},
                   {kElementResultFileName, parts[1]},
                   {kElementCentreFileName, parts[2]},

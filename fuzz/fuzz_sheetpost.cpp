@@ -13,6 +13,7 @@
 #include <string>
 
 #include "common/fatal_exit.h"
+#include "common/file_names.h"
 #include "common/result_records.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
@@ -28,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace sheet;
   using namespace sheet::fuzz;
   const auto parts = SplitInput(AsText(data, size), 6);
-  ScratchRun run({{"Ana.csv", parts[0]},
-                  {"Model.msh", parts[1]},
+  ScratchRun run({{kAnalysisSheetName, parts[0]},
+                  {kMeshFileName, parts[1]},
                   {kNodeResultFileName, parts[2]},
                   {kElementResultFileName, parts[3]},
                   {kElementCentreFileName, parts[4]},

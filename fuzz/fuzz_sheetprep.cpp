@@ -13,22 +13,11 @@
 #include <iterator>
 
 #include "common/fatal_exit.h"
+#include "common/file_names.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "fuzz/scratch_dir.h"
 #include "prep/preparation_run.h"
-
-namespace sheet::fuzz {
-namespace {
-
-// In the order in which the stages create them.
-constexpr const char* kSolverFiles[] = {
-    "t-dimension-data.txt", "ch-curr-data.txt",  "g-belm-data.txt", "g-celm-data.txt",
-    "t-lcs-data.txt",       "bh-table-data.txt", "t-cntl-data.txt", "t-node-data.txt",
-    "t-felm-data.txt",      "t-prop-data.txt",   "t-fixc-data.txt"};
-
-}  // namespace
-}  // namespace sheet::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   sheet::fuzz::AddArtifactPrefix(argc, argv);
@@ -39,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace sheet;
   using namespace sheet::fuzz;
   const auto parts = SplitInput(AsText(data, size), 3);
-  ScratchRun run({{"Ana.csv", parts[0]}, {"Prop.csv", parts[1]}, {"Model.msh", parts[2]}});
+  ScratchRun run(
+      {{kAnalysisSheetName, parts[0]}, {kMaterialSheetName, parts[1]}, {kMeshFileName, parts[2]}});
   bool succeeded = true;
   try {
     RunPreparation();
@@ -47,11 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     succeeded = false;
   }
   std::size_t written = 0;
-  while (written < std::size(kSolverFiles) && run.Exists(kSolverFiles[written])) ++written;
-  for (std::size_t later = written; later < std::size(kSolverFiles); ++later) {
-    Expect(!run.Exists(kSolverFiles[later]), "a solver file was written after a failure");
+  while (written < std::size(kSolverInputNames) && run.Exists(kSolverInputNames[written]))
+    ++written;
+  for (std::size_t later = written; later < std::size(kSolverInputNames); ++later) {
+    Expect(!run.Exists(kSolverInputNames[later]), "a solver file was written after a failure");
   }
-  Expect(!succeeded || written == std::size(kSolverFiles),
+  Expect(!succeeded || written == std::size(kSolverInputNames),
          "a solver file is missing after a run that succeeded");
   Expect(run.FileCount() == PresentCount(parts) + written, "the run left a file of another name");
   return 0;

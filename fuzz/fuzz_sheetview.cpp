@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/fatal_exit.h"
+#include "common/file_names.h"
 #include "common/result_records.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"

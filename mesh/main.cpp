@@ -25,13 +25,12 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  sheet::ProgramOptions options;
-  options.own_options_with_value = sheet::kMeshOptionsWithValue;
-  if (auto done = sheet::ParseProgramOptions(argc, argv, "sheetmesh", kUsage, options))
-    return *done;
   sheet::MeshOptions mesh;
-  if (auto error = sheet::ParseMeshOptions(options.own_arguments, mesh)) {
-    return sheet::UsageError("sheetmesh", *error);
-  }
+  const sheet::ProgramDescription program{"sheetmesh", kUsage, sheet::kMeshOptionsWithValue,
+                                          [&](const std::vector<std::string>& arguments) {
+                                            return sheet::ParseMeshOptions(arguments, mesh);
+                                          }};
+  sheet::ProgramOptions options;
+  if (auto done = sheet::ParseProgramOptions(argc, argv, program, options)) return *done;
   return sheet::RunProgram("sheetmesh", options, [&] { return sheet::RunMeshConversion(mesh); });
 }

@@ -26,8 +26,6 @@ std::optional<std::string> ParseMeshOptions(const std::vector<std::string>& argu
     } else if (argument == "-o") {
       if (!has_value || arguments[i + 1].empty()) return "-o needs a file name";
       options.output = arguments[++i];
-    } else if (argument == "-C") {
-      return "-C needs a directory";
     } else if (argument.size() > 1 && argument[0] == '-') {
       return "unknown option " + argument;
     } else if (have_mesh) {

@@ -18,8 +18,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  const sheet::ProgramDescription program{"sheetpost", kUsage};
   sheet::ProgramOptions options;
-  if (auto done = sheet::ParseProgramOptions(argc, argv, "sheetpost", kUsage, options))
-    return *done;
+  if (auto done = sheet::ParseProgramOptions(argc, argv, program, options)) return *done;
   return sheet::RunProgram("sheetpost", options, [] { return sheet::RunPostProcessing(); });
 }

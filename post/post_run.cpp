@@ -7,6 +7,7 @@
 #include "common/binary_reader.h"
 #include "common/expect.h"
 #include "common/fatal_exit.h"
+#include "common/file_names.h"
 #include "common/file_open.h"
 #include "common/line_buffer.h"
 #include "common/mesh_reader.h"
@@ -18,8 +19,6 @@
 
 namespace sheet {
 namespace {
-
-constexpr const char* kAnalysisSheetName = "Ana.csv";
 
 // The title as "%s" writes it: up to the first zero byte, if the line held
 // one.

@@ -6,9 +6,9 @@
 
 #include <string>
 
-namespace sheet {
+#include "common/file_names.h"
 
-inline constexpr const char* kPostFileName = "Model_post.pst";
+namespace sheet {
 
 // Runs in the working directory; returns the one-line summary that -v prints.
 std::string RunPostProcessing();

@@ -2,12 +2,11 @@
 // opened.
 #pragma once
 
+#include "common/file_names.h"
 #include "common/text_reader.h"
 #include "prep/run_state.h"
 
 namespace sheet {
-
-inline constexpr const char* kAnalysisSheetName = "Ana.csv";
 
 // Opens Ana.csv, reads it and closes it; FatalExit on any failure.
 void ReadAnalysisSheet(AnalysisSheet& sheet);

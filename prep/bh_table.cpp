@@ -8,7 +8,6 @@
 #include "common/field_scanner.h"
 #include "common/file_open.h"
 #include "common/line_buffer.h"
-#include "common/output_file.h"
 #include "common/record_template.h"
 #include "common/text_reader.h"
 
@@ -77,6 +76,9 @@ void ReadUsedRow(TextReader& prop, LineBuffer& line, OutputFile& out, std::size_
       prop, [&] { return OfMaterial("the point count", m); },
       [&] { return OfMaterial("the fourth field", m); });
   ExpectLine(prop, line, [&] { return OfMaterial("the rest of the head line", m); });
+  // The property value is 0.0 for every material, by design: the field of the
+  // property record in t-prop-data.txt is always written as 0.0, whether or
+  // not the material has a row here.
   state.material_properties[entry] = {true, 0.0, static_cast<double>(m)};
 
   const bool hysteresis = kind == kHysteresisKind;
@@ -105,9 +107,9 @@ void ReadUsedRow(TextReader& prop, LineBuffer& line, OutputFile& out, std::size_
 // One block: Prop.csv opened and scanned from its start for material m; only
 // the first of its rows is used, and rows beyond the declared count are never
 // looked at.
-void WriteMaterialBlock(OutputFile& out, std::size_t entry, std::int32_t m, std::string_view kind,
-                        MaterialState& state) {
-  TextReader prop(OpenInput(kMaterialSheetName), kMaterialSheetName);
+void WriteMaterialBlock(const TextSource& material_sheet, OutputFile& out, std::size_t entry,
+                        std::int32_t m, std::string_view kind, MaterialState& state) {
+  TextReader prop = material_sheet.Open();
   state.property_row_count = ExpectInt(prop, "the number of material rows");
   SkipWhiteSpace(prop);
   WriteRecord<kBlockRecord>(out, m, 2, kind == kMagnetKind ? 1 : 0, 1);
@@ -133,15 +135,20 @@ void WriteMaterialBlock(OutputFile& out, std::size_t entry, std::int32_t m, std:
 
 }  // namespace
 
-void WriteBhTable(const AnalysisSheet& sheet, MaterialState& state) {
-  OutputFile out(OpenOutput(kBhTableName), kBhTableName);
+void WriteBhTable(const TextSource& material_sheet, OutputFile& out, const AnalysisSheet& sheet,
+                  MaterialState& state) {
   state.material_properties.assign(sheet.material_list.size(), MaterialProperty{});
   state.magnets.clear();
   for (std::size_t i = 0; i < sheet.material_list.size(); ++i) {
     const MaterialListEntry& entry = sheet.material_list[i];
-    WriteMaterialBlock(out, i, entry.material, sheet.rows[entry.row].kind, state);
+    WriteMaterialBlock(material_sheet, out, i, entry.material, sheet.rows[entry.row].kind, state);
   }
   WriteEndRecord(out);
+}
+
+void WriteBhTable(const AnalysisSheet& sheet, MaterialState& state) {
+  OutputFile out(OpenOutput(kBhTableName), kBhTableName);
+  WriteBhTable(TextSource::File(kMaterialSheetName), out, sheet, state);
   out.Close();
 }
 

@@ -1,21 +1,26 @@
-// Stage 3: bh-table-data.txt, one block per MaterialList entry, each from a
+// Stage 3: bh-table-data.txt, one block per material_list entry, each from a
 // fresh scan of Prop.csv; it leaves the material and magnet tables for the
 // control data and property table stages.
 #pragma once
 
+#include "common/file_names.h"
+#include "common/output_file.h"
+#include "common/text_source.h"
 #include "prep/run_state.h"
 
 namespace sheet {
 
-inline constexpr const char* kMaterialSheetName = "Prop.csv";
-inline constexpr const char* kBhTableName = "bh-table-data.txt";
-
-// Writes bh-table-data.txt, opening, reading and closing Prop.csv once per
-// MaterialList entry (never when the list is empty). Sets the row count read
-// at the last opening, one MaterialPropertyTable entry per MaterialList entry
-// (set only where the material's row was found), the MagnetTable and the last
-// point value, which carries over from material to material. FatalExit on
-// any failure.
+// Opens bh-table-data.txt, writes it as below with Prop.csv of the working
+// directory, and closes it.
 void WriteBhTable(const AnalysisSheet& sheet, MaterialState& state);
+
+// Writes the blocks to `out`, opening `material_sheet` anew from its start
+// for each material_list entry (never when the list is empty). Sets the row
+// count read at the last opening, one material_properties entry per
+// material_list entry (set only where the material's row was found), the
+// magnets and the last point value, which carries over from material to
+// material. FatalExit on any failure.
+void WriteBhTable(const TextSource& material_sheet, OutputFile& out, const AnalysisSheet& sheet,
+                  MaterialState& state);
 
 }  // namespace sheet

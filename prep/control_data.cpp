@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "common/expect.h"
 #include "common/fatal_exit.h"
 #include "common/file_open.h"
-#include "common/output_file.h"
 #include "common/record_template.h"
-#include "prep/analysis_sheet.h"
-#include "prep/bh_table.h"
 
 namespace sheet {
 namespace {
@@ -59,19 +57,14 @@ CountValues DeriveCountValues(TextReader& mesh, MeshCounts counts, std::int32_t 
 
 }  // namespace
 
-OpenMesh WriteControlData(const AnalysisSheet& sheet, std::int32_t property_row_count,
-                          LineBuffer& line) {
-  OutputFile control(OpenOutput(kControlDataName), kControlDataName);
-  OpenMesh mesh;
-  mesh.reader = std::make_unique<TextReader>(OpenInput(kMeshFileName), kMeshFileName);
-  TextReader& reader = *mesh.reader;
-
-  ReadMeshHeader(reader, line);
+MeshCounts WriteControlData(TextReader& mesh, OutputFile& control, const AnalysisSheet& sheet,
+                            std::int32_t property_row_count, LineBuffer& line) {
+  ReadMeshHeader(mesh, line);
   WriteRecord<"%10d%9d%9d\n">(control, 1, sheet.IsTwoDimensional() ? 0 : 1, 0);
-  mesh.counts = ReadMeshCountsLine(reader);
+  const MeshCounts counts = ReadMeshCountsLine(mesh);
   const CountValues values =
-      DeriveCountValues(reader, mesh.counts, sheet.region_row_count, property_row_count);
-  ExpectLine(reader, line, "the rest of the counts line");
+      DeriveCountValues(mesh, counts, sheet.region_row_count, property_row_count);
+  ExpectLine(mesh, line, "the rest of the counts line");
 
   WriteRecord<"%10d%9d%9d%9d%9d%9d\n">(control, values.nodes_plus_one, values.elements_plus_one, 1,
                                        1, values.row_counts_plus_one, 1000);
@@ -86,6 +79,15 @@ OpenMesh WriteControlData(const AnalysisSheet& sheet, std::int32_t property_row_
   WriteRecord<"%10d % 1.5E%9d % 1.5E\n">(control, 20, 0.05, 0, 0.0);
   WriteRecord<"%10d % 1.5E%9d % 1.5E\n">(control, 0, 1.0, 0, 0.0);
   WriteRecord<" % 1.5E\n">(control, 0.0);
+  return counts;
+}
+
+OpenMesh WriteControlData(const AnalysisSheet& sheet, std::int32_t property_row_count,
+                          LineBuffer& line) {
+  OutputFile control(OpenOutput(kControlDataName), kControlDataName);
+  OpenMesh mesh;
+  mesh.reader = std::make_unique<TextReader>(OpenInput(kMeshFileName), kMeshFileName);
+  mesh.counts = WriteControlData(*mesh.reader, control, sheet, property_row_count, line);
   control.Close();
   return mesh;
 }

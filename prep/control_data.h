@@ -5,29 +5,26 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
+#include "common/file_names.h"
 #include "common/line_buffer.h"
 #include "common/mesh_reader.h"
+#include "common/output_file.h"
 #include "common/text_reader.h"
 #include "prep/run_state.h"
 
 namespace sheet {
 
-inline constexpr const char* kControlDataName = "t-cntl-data.txt";
-
-// Model.msh, open and positioned at the start of the line before the node
-// block, with the counts read from it.
-struct OpenMesh {
-  std::unique_ptr<TextReader> reader;
-  MeshCounts counts;
-};
-
-// Opens t-cntl-data.txt, then Model.msh; writes record 1 between the header
-// and the counts line, the other eleven after the counts line, and closes
-// t-cntl-data.txt. A control value derived from the counts that does not fit
-// in 32 bits ends the run with record 1 written.
+// Opens t-cntl-data.txt, then Model.msh; writes t-cntl-data.txt as below and
+// closes it; returns Model.msh still open, after its counts line.
 OpenMesh WriteControlData(const AnalysisSheet& sheet, std::int32_t property_row_count,
                           LineBuffer& line);
+
+// Reads the header and the counts line of `mesh` and writes the control
+// records to `control`: record 1 between the header and the counts line, the
+// other eleven after the counts line. A control value derived from the counts
+// that does not fit in 32 bits ends the run with record 1 written.
+MeshCounts WriteControlData(TextReader& mesh, OutputFile& control, const AnalysisSheet& sheet,
+                            std::int32_t property_row_count, LineBuffer& line);
 
 }  // namespace sheet

@@ -1,26 +1,18 @@
 #include "prep/fixed_point.h"
 
 #include <cmath>
-#include <cstdint>
-#include <memory>
 
 #include "common/expect.h"
 #include "common/fatal_exit.h"
+#include "common/file_names.h"
 #include "common/file_open.h"
 #include "common/line_buffer.h"
 #include "common/mesh_reader.h"
-#include "common/output_file.h"
 #include "common/record_template.h"
 
 namespace sheet {
-namespace {
 
-constexpr const char* kFixedPointName = "t-fixc-data.txt";
-
-// The position (from 1) of the node farthest from the centre; a tie keeps the
-// earlier node. 0 when the mesh has no node.
-std::int64_t FindFarthestNode(ModelCentre centre) {
-  TextReader mesh(OpenInput(kMeshFileName), kMeshFileName);
+std::int64_t SelectFixedNode(TextReader& mesh, const AnalysisSheet& sheet, ModelCentre centre) {
   LineBuffer line;
   const MeshCounts counts = ReadMeshCounts(mesh, line);
   ExpectLine(mesh, line, "the rest of the counts line");
@@ -38,19 +30,14 @@ std::int64_t FindFarthestNode(ModelCentre centre) {
       largest = distance;
     }
   }
+  if (sheet.IsTwoDimensional() && farthest == 0) {
+    FatalExit({mesh.name(), 0, 0, "the mesh has no node to fix for a two-dimensional model"});
+  }
   return farthest;
 }
 
-}  // namespace
-
-void WriteFixedPointData(const AnalysisSheet& sheet, ModelCentre centre) {
-  const std::int64_t fixed_node = FindFarthestNode(centre);
-  const bool two_dimensional = sheet.IsTwoDimensional();
-  if (two_dimensional && fixed_node == 0) {
-    FatalExit({kMeshFileName, 0, 0, "the mesh has no node to fix for a two-dimensional model"});
-  }
-  OutputFile out(OpenOutput(kFixedPointName), kFixedPointName);
-  if (two_dimensional) {
+void WriteFixedPointData(OutputFile& out, const AnalysisSheet& sheet, std::int64_t fixed_node) {
+  if (sheet.IsTwoDimensional()) {
     WriteRecord<"%d%2d %1.1lf %1.1lf%2d%2d %1.1lf\n%9d %1.1lf %1.1lf%2d %1.1lf\n">(
         out, 0, 0, 0.0, 0.0, 0, 0, 0.0, static_cast<long long>(fixed_node), 0.0, 0.0, 0, 0.0);
     WriteRecord<"%d %1.1lf %1.1lf%2d %1.1lf\n">(out, 0, 0.0, 0.0, 0, 0.0);
@@ -58,6 +45,16 @@ void WriteFixedPointData(const AnalysisSheet& sheet, ModelCentre centre) {
     WriteRecord<"%d%2d %1.1lf %1.1lf%2d%2d %1.1lf\n%d %1.1lf %1.1lf%2d %1.1lf\n">(
         out, 0, 0, 0.0, 0.0, 0, 0, 0.0, 0, 0.0, 0.0, 0, 0.0);
   }
+}
+
+void WriteFixedPointData(const AnalysisSheet& sheet, ModelCentre centre) {
+  std::int64_t fixed_node = 0;
+  {
+    TextReader mesh(OpenInput(kMeshFileName), kMeshFileName);
+    fixed_node = SelectFixedNode(mesh, sheet, centre);
+  }
+  OutputFile out(OpenOutput(kFixedPointName), kFixedPointName);
+  WriteFixedPointData(out, sheet, fixed_node);
   out.Close();
 }
 

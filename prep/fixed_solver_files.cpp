@@ -1,34 +1,43 @@
 #include "prep/fixed_solver_files.h"
 
+#include "common/file_names.h"
 #include "common/file_open.h"
-#include "common/output_file.h"
 #include "common/record_template.h"
 
 namespace sheet {
+namespace {
+
+template <typename Write>
+void WriteOneFile(const char* name, const Write& write) {
+  OutputFile out(OpenOutput(name), name);
+  write(out);
+  out.Close();
+}
+
+}  // namespace
+
+void WriteDimensionData(OutputFile& out, const AnalysisSheet& sheet) {
+  WriteRecord<"%d\n">(out, sheet.IsTwoDimensional() ? 0 : 1);
+}
+
+void WriteCurrentData(OutputFile& out) { WriteRecord<"%10d%9d%9d%9d%9d\n">(out, 0, 0, 0, 0, 0); }
+
+void WriteBelmData(OutputFile& out) { WriteRecord<"%d%2d%2d\n">(out, 0, 0, 0); }
+
+void WriteCelmData(OutputFile& out) { WriteRecord<"%d%2d%2d\n">(out, 0, 0, 0); }
+
+void WriteLcsData(OutputFile& out) {
+  WriteRecord<"%d%2d%2d\n">(out, 1, 1, 0);
+  WriteRecord<"0.0 0.0 0.0\n0.0 0.0 1.0\n1.0 0.0 0.0\n">(out);
+  WriteRecord<"%d%2d%2d\n">(out, 0, 0, 0);
+}
 
 void WriteFixedSolverFiles(const AnalysisSheet& sheet) {
-  {
-    OutputFile out(OpenOutput("t-dimension-data.txt"), "t-dimension-data.txt");
-    WriteRecord<"%d\n">(out, sheet.IsTwoDimensional() ? 0 : 1);
-    out.Close();
-  }
-  {
-    OutputFile out(OpenOutput("ch-curr-data.txt"), "ch-curr-data.txt");
-    WriteRecord<"%10d%9d%9d%9d%9d\n">(out, 0, 0, 0, 0, 0);
-    out.Close();
-  }
-  for (const char* name : {"g-belm-data.txt", "g-celm-data.txt"}) {
-    OutputFile out(OpenOutput(name), name);
-    WriteRecord<"%d%2d%2d\n">(out, 0, 0, 0);
-    out.Close();
-  }
-  {
-    OutputFile out(OpenOutput("t-lcs-data.txt"), "t-lcs-data.txt");
-    WriteRecord<"%d%2d%2d\n">(out, 1, 1, 0);
-    WriteRecord<"0.0 0.0 0.0\n0.0 0.0 1.0\n1.0 0.0 0.0\n">(out);
-    WriteRecord<"%d%2d%2d\n">(out, 0, 0, 0);
-    out.Close();
-  }
+  WriteOneFile(kDimensionDataName, [&](OutputFile& out) { WriteDimensionData(out, sheet); });
+  WriteOneFile(kCurrentDataName, WriteCurrentData);
+  WriteOneFile(kBelmDataName, WriteBelmData);
+  WriteOneFile(kCelmDataName, WriteCelmData);
+  WriteOneFile(kLcsDataName, WriteLcsData);
 }
 
 }  // namespace sheet

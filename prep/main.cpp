@@ -19,8 +19,8 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  const sheet::ProgramDescription program{"sheetprep", kUsage};
   sheet::ProgramOptions options;
-  if (auto done = sheet::ParseProgramOptions(argc, argv, "sheetprep", kUsage, options))
-    return *done;
+  if (auto done = sheet::ParseProgramOptions(argc, argv, program, options)) return *done;
   return sheet::RunProgram("sheetprep", options, [] { return sheet::RunPreparation(); });
 }

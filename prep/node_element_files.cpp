@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "common/expect.h"
-#include "common/file_open.h"
 #include "common/mesh_reader.h"
 #include "common/output_file.h"
 #include "common/record_template.h"
@@ -19,10 +18,10 @@ constexpr double kMeshUnitsPerSolverUnit = 1000.0;
 class NodeBoundingBox {
  public:
   void Take(const MeshNode& node) {
-    if (first_node_marker_ == -1.0) {
+    if (!has_node_) {
       x_min_ = x_max_ = node.x;
       y_min_ = y_max_ = node.y;
-      first_node_marker_ = 1.0;
+      has_node_ = true;
       return;
     }
     if (node.x < x_min_) x_min_ = node.x;
@@ -38,11 +37,12 @@ class NodeBoundingBox {
   double x_max_ = 0.0;
   double y_min_ = 0.0;
   double y_max_ = 0.0;
-  double first_node_marker_ = -1.0;  // 1.0 once a node is in the box
+  bool has_node_ = false;
 };
 
-ModelCentre WriteNodeFile(TextReader& mesh, std::int32_t node_count, LineBuffer& line) {
-  OutputFile out(OpenOutput(kNodeDataName), kNodeDataName);
+// Stage 5: from the line before the node block to the last node.
+ModelCentre WriteNodeRecords(TextReader& mesh, std::int32_t node_count, OutputFile& out,
+                             LineBuffer& line) {
   ExpectLine(mesh, line, "the line before the node block");
   NodeBoundingBox box;
   for (std::int64_t i = 1; i <= node_count; ++i) {
@@ -53,19 +53,18 @@ ModelCentre WriteNodeFile(TextReader& mesh, std::int32_t node_count, LineBuffer&
     box.Take(node);
   }
   WriteRecord<"%d%2d %1.1E %1.1E %1.1E\n">(out, 0, 0, 0.0, 0.0, 0.0);
-  out.Close();
   return box.Centre();
 }
 
-void WriteElementFile(OpenMesh& mesh, LineBuffer& line) {
-  TextReader& reader = *mesh.reader;
-  OutputFile out(OpenOutput(kElementDataName), kElementDataName);
-  ExpectLine(reader, line, "the first of the two lines before the element block");
-  ExpectLine(reader, line, "the second of the two lines before the element block");
-  for (std::int64_t j = 1; j <= mesh.counts.element_count; ++j) {
-    const MeshElement element = ReadMeshElementHead(reader, j);
+// Stage 6: from the two lines before the element block to the last element.
+void WriteElementRecords(TextReader& mesh, std::int32_t element_count, OutputFile& out,
+                         LineBuffer& line) {
+  ExpectLine(mesh, line, "the first of the two lines before the element block");
+  ExpectLine(mesh, line, "the second of the two lines before the element block");
+  for (std::int64_t j = 1; j <= element_count; ++j) {
+    const MeshElement element = ReadMeshElementHead(mesh, j);
     WriteRecord<"%8d%4d%6d\n">(out, static_cast<long long>(j), element.type, element.region);
-    ReadMeshElementTail(reader, j);
+    ReadMeshElementTail(mesh, j);
     if (element.type == kTriangleType) {
       WriteRecord<"%8d%8d%8d\n">(out, element.nodes[0], element.nodes[1], element.nodes[2]);
     } else {
@@ -74,16 +73,28 @@ void WriteElementFile(OpenMesh& mesh, LineBuffer& line) {
     }
   }
   WriteRecord<"0 0 0\n">(out);
-  mesh.reader.reset();  // Model.msh is closed before t-felm-data.txt
-  out.Close();
 }
 
 }  // namespace
 
-ModelCentre WriteNodeAndElementFiles(OpenMesh& mesh, LineBuffer& line) {
-  const ModelCentre centre = WriteNodeFile(*mesh.reader, mesh.counts.node_count, line);
-  WriteElementFile(mesh, line);
+ModelCentre WriteNodeAndElementFiles(OpenMesh& mesh, const OutputTarget& node_file,
+                                     const OutputTarget& element_file, LineBuffer& line) {
+  ModelCentre centre;
+  {
+    OutputFile nodes = node_file.Open();
+    centre = WriteNodeRecords(*mesh.reader, mesh.counts.node_count, nodes, line);
+    nodes.Close();
+  }
+  OutputFile elements = element_file.Open();
+  WriteElementRecords(*mesh.reader, mesh.counts.element_count, elements, line);
+  mesh.reader.reset();  // Model.msh is closed before t-felm-data.txt
+  elements.Close();
   return centre;
+}
+
+ModelCentre WriteNodeAndElementFiles(OpenMesh& mesh, LineBuffer& line) {
+  return WriteNodeAndElementFiles(mesh, OutputTarget::File(kNodeDataName),
+                                  OutputTarget::File(kElementDataName), line);
 }
 
 }  // namespace sheet

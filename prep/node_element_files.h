@@ -4,18 +4,24 @@
 // of the nodes, whose centre the fixed point stage needs.
 #pragma once
 
+#include "common/file_names.h"
 #include "common/line_buffer.h"
-#include "prep/control_data.h"
+#include "common/output_target.h"
 #include "prep/run_state.h"
 
 namespace sheet {
 
-inline constexpr const char* kNodeDataName = "t-node-data.txt";
-inline constexpr const char* kElementDataName = "t-felm-data.txt";
-
-// Continues the mesh that WriteControlData opened, closes it (before closing
-// t-felm-data.txt) and returns the centre of the nodes' bounding box in the
-// mesh's own unit. With no node the centre is 0, 0 and means nothing.
+// Continues Model.msh as the control data stage left it, writing
+// t-node-data.txt and t-felm-data.txt of the working directory as below.
 ModelCentre WriteNodeAndElementFiles(OpenMesh& mesh, LineBuffer& line);
+
+// Opens `node_file`, writes the node records as it reads the node block, and
+// closes it; then opens `element_file`, writes the element records as it
+// reads the element block, closes the mesh and then `element_file`. Returns
+// the centre of the nodes' bounding box in the mesh's own unit; with no node
+// the centre is 0, 0 and means nothing. FatalExit on any failure, with the
+// records read before it written.
+ModelCentre WriteNodeAndElementFiles(OpenMesh& mesh, const OutputTarget& node_file,
+                                     const OutputTarget& element_file, LineBuffer& line);
 
 }  // namespace sheet

@@ -14,14 +14,22 @@ namespace sheet {
 std::string RunPreparation() {
   AnalysisSheet sheet;
   MaterialState materials;
-  ReadAnalysisSheet(sheet);        // stage 1
-  WriteFixedSolverFiles(sheet);    // stage 2
-  WriteBhTable(sheet, materials);  // stage 3
+  // Stage 1: Ana.csv.
+  ReadAnalysisSheet(sheet);
+  // Stage 2: the five fixed files.
+  WriteFixedSolverFiles(sheet);
+  // Stage 3: bh-table-data.txt from Prop.csv.
+  WriteBhTable(sheet, materials);
+  // Stages 4 to 6, the first pass over Model.msh, which stays open from the
+  // control data to the element records: t-cntl-data.txt, t-node-data.txt,
+  // t-felm-data.txt.
   LineBuffer line;
-  OpenMesh mesh = WriteControlData(sheet, materials.property_row_count, line);  // stage 4
-  const ModelCentre centre = WriteNodeAndElementFiles(mesh, line);              // stages 5, 6
-  WritePropertyTable(sheet, materials);                                         // stage 7
-  WriteFixedPointData(sheet, centre);                                           // stage 8
+  OpenMesh mesh = WriteControlData(sheet, materials.property_row_count, line);
+  const ModelCentre centre = WriteNodeAndElementFiles(mesh, line);
+  // Stage 7: t-prop-data.txt.
+  WritePropertyTable(sheet, materials);
+  // Stage 8: the second pass over Model.msh, t-fixc-data.txt.
+  WriteFixedPointData(sheet, centre);
   return "wrote the solver files for " + std::to_string(sheet.rows.size()) + " region rows and " +
          std::to_string(sheet.material_list.size()) + " materials";
 }

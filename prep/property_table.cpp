@@ -7,14 +7,12 @@
 #include <unordered_map>
 
 #include "common/fatal_exit.h"
+#include "common/file_names.h"
 #include "common/file_open.h"
-#include "common/output_file.h"
 #include "common/record_template.h"
 
 namespace sheet {
 namespace {
-
-constexpr const char* kPropertyTableName = "t-prop-data.txt";
 
 // Both tables are searched by the truncation of the stored material number;
 // the last entry that matches wins. A material with no entry gets 0.0.
@@ -54,7 +52,7 @@ std::int32_t MagnetAxis(double third_value, std::size_t row) {
   const double truncated = std::trunc(third_value);
   if (!(truncated >= std::numeric_limits<std::int32_t>::min() &&
         truncated <= std::numeric_limits<std::int32_t>::max())) {
-    FatalExit({"Ana.csv", 0, 0,
+    FatalExit({kAnalysisSheetName, 0, 0,
                "the third magnet value of region row " + std::to_string(row + 1) +
                    " does not fit a 32-bit integer"});
   }
@@ -67,10 +65,10 @@ void WriteZeroRow(OutputFile& out) { WriteRecord<kRowTemplate>(out, 0, 0.0, 0.0,
 
 }  // namespace
 
-void WritePropertyTable(const AnalysisSheet& sheet, const MaterialState& materials) {
+void WritePropertyTable(OutputFile& out, const AnalysisSheet& sheet,
+                        const MaterialState& materials) {
   const ValueByMaterial property_values = PropertyValues(sheet, materials);
   const ValueByMaterial magnet_values = MagnetValues(materials);
-  OutputFile out(OpenOutput(kPropertyTableName), kPropertyTableName);
   std::size_t magnet_cursor = 0;
   std::size_t coil_cursor = 0;
   for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
@@ -94,6 +92,11 @@ void WritePropertyTable(const AnalysisSheet& sheet, const MaterialState& materia
     }
   }
   WriteRecord<"%10d%9d%9d%9d%9d%9d\n">(out, 0, 0, 0, 0, 0, 0);
+}
+
+void WritePropertyTable(const AnalysisSheet& sheet, const MaterialState& materials) {
+  OutputFile out(OpenOutput(kPropertyTableName), kPropertyTableName);
+  WritePropertyTable(out, sheet, materials);
   out.Close();
 }
 

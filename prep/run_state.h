@@ -4,10 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "common/mesh_reader.h"
+#include "common/text_reader.h"
 
 namespace sheet {
 
@@ -63,10 +67,21 @@ struct MagnetEntry {
 };
 
 struct MaterialState {
+  // As read at the last opening of Prop.csv.
   std::int32_t property_row_count = 0;
-  std::vector<MaterialProperty> material_properties;  // indexed like the MaterialList
-  std::vector<MagnetEntry> magnets;                   // MagnetCount is magnets.size()
-  double last_point_value = 0.0;                      // not reset between materials
+  // One per material_list entry.
+  std::vector<MaterialProperty> material_properties;
+  // One per "PMAG" material whose row was found, in material_list order.
+  std::vector<MagnetEntry> magnets;
+  // The second value of the last B-H point read; not reset between materials.
+  double last_point_value = 0.0;
+};
+
+// Model.msh during the first pass: stage 4 opens it and reads it up to the
+// end of its counts line; stages 5 and 6 read on and close it.
+struct OpenMesh {
+  std::unique_ptr<TextReader> reader;  // empty once Model.msh is closed
+  MeshCounts counts;
 };
 
 // The centre of the nodes' bounding box, in the mesh's own length unit.

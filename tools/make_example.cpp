@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_names.h"
+
 namespace {
 
 constexpr int kCellsX = 40;
@@ -214,9 +216,10 @@ int main(int argc, char** argv) {
       "# solver results of the C-core example: A in Wb/m per node,\n"
       "# B in T, centre in m and area in m^2 per element\n" +
       results_nodes + "node 0\n" + results_elements + "element 0\n";
-  const bool ok = WriteText(dir + "/Ana.csv", kAnalysisSheet, true) &&
-                  WriteText(dir + "/Prop.csv", kMaterialSheet, true) &&
-                  WriteText(dir + "/Model.msh", mesh, true) &&
+  const std::string in = dir + "/";
+  const bool ok = WriteText(in + sheet::kAnalysisSheetName, kAnalysisSheet, true) &&
+                  WriteText(in + sheet::kMaterialSheetName, kMaterialSheet, true) &&
+                  WriteText(in + sheet::kMeshFileName, mesh, true) &&
                   WriteText(dir + "/results.txt", results, false);
   if (!ok) {
     std::fprintf(stderr, "make_example: cannot write into %s\n", dir.c_str());

@@ -34,12 +34,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "common/file_names.h"
 
 namespace {
 
@@ -57,9 +60,10 @@ constexpr const char* kUsage =
     "  bytes FILE HH HH ...      raw bytes appended to FILE: node, element, centre, volume\n"
     "A record line may end in \"cut N\": only its first N bytes are written.\n";
 
+// In the order of sheet::kResultFileNames.
 enum FileIndex { kNode, kElement, kCentre, kVolume, kFileCount };
-constexpr const char* kFileNames[kFileCount] = {"at-nresl-struct.tmp", "at-eresl-struct.tmp",
-                                                "t-felm-cntr.tmp", "t-felm-vole.tmp"};
+constexpr const auto& kFileNames = sheet::kResultFileNames;
+static_assert(std::size(kFileNames) == kFileCount);
 constexpr const char* kKindNames[kFileCount] = {"node", "element", "centre", "volume"};
 
 void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }

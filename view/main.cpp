@@ -1,7 +1,6 @@
 // sheetview: the model and its results for a viewer: Model.vtu for ParaView
 // and a picture, from Model.msh, Ana.csv and the solver's result files in the
 // working directory.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,28 +27,15 @@ constexpr const char* kUsage =
     "  --size WxH          the picture's size in pixels (1200x900 by default)\n"
     "  --help, --version\n";
 
-int UsageError(const std::string& message) {
-  sheet::PrintFailure("sheetview", message);
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> arguments(argv + 1, argv + argc);
   sheet::ViewOptions view;
-  if (const std::string error = sheet::TakeViewOptions(arguments, view); !error.empty()) {
-    return UsageError(error);
-  }
-  std::vector<char*> shared{argv[0]};
-  shared.insert(shared.end(), arguments.begin(), arguments.end());
+  const sheet::ProgramDescription program{"sheetview", kUsage, sheet::kViewOptionsWithValue,
+                                          [&](const std::vector<std::string>& arguments) {
+                                            return sheet::ParseViewOptions(arguments, view);
+                                          }};
   sheet::ProgramOptions options;
-  if (auto done = sheet::ParseProgramOptions(static_cast<int>(shared.size()), shared.data(),
-                                             "sheetview", kUsage, options)) {
-    return *done;
-  }
-  if (view.picture && !sheet::PicturesAvailable()) {
-    return UsageError("pictures are not available in this build; use --no-picture");
-  }
+  if (auto done = sheet::ParseProgramOptions(argc, argv, program, options)) return *done;
   return sheet::RunProgram("sheetview", options, [&] { return sheet::RunView(view); });
 }

@@ -1,6 +1,7 @@
 #include "view/region_kinds.h"
 
 #include "common/expect.h"
+#include "common/file_names.h"
 #include "common/file_open.h"
 #include "common/line_buffer.h"
 #include "common/text_reader.h"

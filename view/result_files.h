@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/binary_reader.h"
+#include "common/file_names.h"
 #include "common/file_open.h"
 #include "common/mesh_reader.h"
 #include "common/result_records.h"

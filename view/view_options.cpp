@@ -68,18 +68,14 @@ bool PicturesAvailable() {
 #endif
 }
 
-std::string TakeViewOptions(std::vector<char*>& arguments, ViewOptions& options) {
-  std::vector<char*> rest;
+std::optional<std::string> ParseViewOptions(const std::vector<std::string>& arguments,
+                                            ViewOptions& options) {
   bool picture_named = false;
   bool no_picture = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
+    const std::string& argument = arguments[i];
     const bool has_value = i + 1 < arguments.size();
-    if (argument == "-C") {
-      // The shared options' -C takes the next argument whatever it is.
-      rest.push_back(arguments[i]);
-      if (has_value) rest.push_back(arguments[++i]);
-    } else if (argument == "--picture") {
+    if (argument == "--picture") {
       if (!has_value) return "--picture needs the picture's file name";
       if (std::string error = ChooseFormat(arguments[++i], options); !error.empty()) return error;
       picture_named = true;
@@ -88,14 +84,15 @@ std::string TakeViewOptions(std::vector<char*>& arguments, ViewOptions& options)
     } else if (argument == "--size") {
       if (!has_value) return "--size needs WIDTHxHEIGHT in pixels, such as 1200x900";
       if (std::string error = ChooseSize(arguments[++i], options); !error.empty()) return error;
-    } else {
-      rest.push_back(arguments[i]);
     }
   }
   if (picture_named && no_picture) return "--picture and --no-picture exclude each other";
-  options.picture = !no_picture;
-  arguments = std::move(rest);
-  return {};
+  if (picture_named && !PicturesAvailable()) {
+    return "--picture: pictures are not available in this build (it has no cairo); without "
+           "--picture it writes Model.vtu alone";
+  }
+  options.picture = PicturesAvailable() && !no_picture;
+  return std::nullopt;
 }
 
 }  // namespace sheet

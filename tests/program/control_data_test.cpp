@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/program_files.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {
 namespace {
 
 constexpr const char* kControl = "t-cntl-data.txt";
-const std::vector<std::string> kMeshOutputs = {"t-node-data.txt", "t-felm-data.txt",
-                                               "t-prop-data.txt", "t-fixc-data.txt"};
+const std::vector<std::string> kMeshOutputs = PrepOutputsFrom("t-node-data.txt");
 
 const std::string kRecord1TwoDimensional = "         1        0        0\n";
 const std::string kRecord1Other = "         1        1        0\n";

@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kPostOutputs = {"Model_post.pst"};
+const std::vector<std::string> kPostOutputs = {kPostFile};
 
 std::string Old(const std::string& name) { return "left by an earlier run: " + name; }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_files.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {
@@ -16,8 +17,7 @@ namespace {
 
 constexpr const char* kNodes = "t-node-data.txt";
 constexpr const char* kElements = "t-felm-data.txt";
-const std::vector<std::string> kOutputs = {"t-cntl-data.txt", kNodes, kElements, "t-prop-data.txt",
-                                           "t-fixc-data.txt"};
+const std::vector<std::string> kOutputs = PrepOutputsFrom("t-cntl-data.txt");
 
 const std::string kAnalysisSheet = Crlf("Model\n2DIM\n0\n0\n");
 

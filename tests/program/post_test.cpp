@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include "tests/support/program_files.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {
@@ -98,11 +99,10 @@ SampleElements SampleElementsUpTo(int count) {
   return e;
 }
 
-const char* const kNodeFile = "at-nresl-struct.tmp";
-const char* const kElementFile = "at-eresl-struct.tmp";
-const char* const kCentreFile = "t-felm-cntr.tmp";
-const char* const kVolumeFile = "t-felm-vole.tmp";
-const char* const kPostFile = "Model_post.pst";
+const char* const kNodeFile = kNodeResultFileName;
+const char* const kElementFile = kElementResultFileName;
+const char* const kCentreFile = kElementCentreFileName;
+const char* const kVolumeFile = kElementVolumeFileName;
 
 class Post : public ::testing::Test {
  protected:

@@ -1,6 +1,6 @@
 // sheetprep at its edge: the run of stages 1 and 2 (Ana.csv and the five
-// fixed solver files), its failures and what they leave on disk, and the
-// options.
+// fixed solver files), its failures and what they leave on disk. The options
+// are in program_options_test.cpp.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,17 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_files.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {
 namespace {
 
-const std::vector<std::string> kFixedFiles = {"t-dimension-data.txt", "ch-curr-data.txt",
-                                              "g-belm-data.txt", "g-celm-data.txt",
-                                              "t-lcs-data.txt"};
-const std::vector<std::string> kLaterFiles = {"bh-table-data.txt", "t-cntl-data.txt",
-                                              "t-node-data.txt",   "t-felm-data.txt",
-                                              "t-prop-data.txt",   "t-fixc-data.txt"};
+// The five files of stage 2, and those of the later stages.
+const std::vector<std::string> kFixedFiles = PrepOutputsBefore("bh-table-data.txt");
+const std::vector<std::string> kLaterFiles = PrepOutputsFrom("bh-table-data.txt");
 
 // A model that runs through every stage: no region rows (so no Prop.csv is
 // needed) and a mesh of one node.
@@ -202,28 +200,6 @@ TEST(PreparationRun, FifoNamesDoNotHang) {
   EXPECT_EQ(output.standard_error,
             "sheetprep: ch-curr-data.txt: cannot open for writing: no such device or address\n");
   EXPECT_EQ(output_dir.Read("t-dimension-data.txt"), "0\r\n");
-}
-
-TEST(PreparationRun, OptionsHelpVersionDirectoryAndIgnoredArguments) {
-  TempDir dir;
-  const RunResult help = Prep(dir, {"--help"});
-  EXPECT_EQ(help.exit_status, 0);
-  EXPECT_NE(help.standard_output.find("usage: sheetprep"), std::string::npos);
-  const RunResult version = Prep(dir, {"--version"});
-  EXPECT_EQ(version.exit_status, 0);
-  EXPECT_EQ(version.standard_output.rfind("sheetprep ", 0), 0u);
-  EXPECT_TRUE(dir.List().empty()) << "--help and --version write nothing";
-
-  TempDir model;
-  model.Write("Ana.csv", kEmptyModelAna);
-  model.Write("Model.msh", kOneNodeMesh);
-  const RunResult elsewhere = Prep(dir, {"-C", model.path(), "unknown", "--other"});
-  EXPECT_EQ(elsewhere.exit_status, 0) << elsewhere.standard_error;
-  EXPECT_EQ(model.Read("t-lcs-data.txt"), kLcs);
-  EXPECT_TRUE(dir.List().empty());
-
-  const RunResult missing = Prep(dir, {"-C", dir / "nowhere"});
-  EXPECT_EQ(missing.exit_status, 1);
 }
 
 TEST(PreparationRun, VerboseSuccessPrintsOneSummaryLine) {

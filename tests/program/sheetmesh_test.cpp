@@ -781,7 +781,8 @@ TEST(SheetMesh, UsageErrorsEndWithStatusTwo) {
     const RunResult run = Mesh(dir, c.arguments);
     EXPECT_EQ(run.exit_status, 2) << c.message;
     EXPECT_EQ(run.standard_error,
-              "sheetmesh: " + c.message + " (sheetmesh --help shows the usage)\n");
+              "sheetmesh: " + c.message +
+                  " (usage: sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] MESH.msh)\n");
     EXPECT_EQ(dir.List(), std::vector<std::string>{"mesh.msh"});
   }
 }
@@ -793,8 +794,10 @@ TEST(SheetMesh, OptionsTakeTheirValuesAsTheyStand) {
   // The value of -o is a name, never an option; -C works in another directory.
   const RunResult run = Mesh(dir, {"-C", "model", "-o", "-v", "--scale=2", "./-v.msh"});
   EXPECT_EQ(run.exit_status, 2);
-  EXPECT_EQ(run.standard_error,
-            "sheetmesh: unknown option --scale=2 (sheetmesh --help shows the usage)\n");
+  EXPECT_EQ(
+      run.standard_error,
+      "sheetmesh: unknown option --scale=2 (usage: sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o "
+      "FILE] MESH.msh)\n");
   const RunResult good = Mesh(dir, {"-C", "model", "-o", "-v", "--scale", "2", "./-v.msh"});
   EXPECT_EQ(good.exit_status, 0) << good.standard_error;
   EXPECT_EQ(good.standard_error, "");

@@ -267,7 +267,10 @@ TEST_P(ViewUsage, EndsWithStatusTwo) {
   const RunResult run = RunIn(dir.path(), SHEETVIEW_PATH, GetParam().arguments);
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error, "sheetview: " + GetParam().message + "\n");
+  EXPECT_EQ(run.standard_error,
+            "sheetview: " + GetParam().message +
+                " (usage: sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size "
+                "WIDTHxHEIGHT])\n");
   EXPECT_EQ(dir.Read("Model.vtu"), kEarlierVtu);
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"Ana.csv", "Model.msh", "Model.vtu"}));
 }

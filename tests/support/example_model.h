@@ -9,20 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/program_files.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {
 
 inline const std::string kModel = std::string(EXAMPLES_DIR) + "/model";
-inline const std::vector<std::string> kModelInputs = {"Ana.csv", "Prop.csv", "Model.msh"};
-// In the order sheetprep writes them.
-inline const std::vector<std::string> kPrepOutputs = {
-    "t-dimension-data.txt", "ch-curr-data.txt",  "g-belm-data.txt", "g-celm-data.txt",
-    "t-lcs-data.txt",       "bh-table-data.txt", "t-cntl-data.txt", "t-node-data.txt",
-    "t-felm-data.txt",      "t-prop-data.txt",   "t-fixc-data.txt"};
-inline const std::vector<std::string> kResultFiles = {"at-nresl-struct.tmp", "at-eresl-struct.tmp",
-                                                      "t-felm-cntr.tmp", "t-felm-vole.tmp"};
-inline const std::string kPostFile = "Model_post.pst";
 
 inline std::string ModelInput(const std::string& name) { return ReadFile(kModel + "/" + name); }
 inline std::string ExpectedOutput(const std::string& name) {

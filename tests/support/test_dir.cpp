@@ -158,6 +158,12 @@ StartedRun::StartedRun(const std::string& directory, const std::string& program,
     out_fd_ = AnonymousFile("/tmp/sheet-out-XXXXXX");
     err_fd_ = AnonymousFile("/tmp/sheet-err-XXXXXX");
   }
+  // The child waits for one byte (or the end) of this pipe before its
+  // program starts. Both ends close at the exec, so that later runs' children
+  // do not keep them.
+  int start_pipe[2] = {-1, -1};
+  if (conditions.wait_for_start && ::pipe2(start_pipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
   // Built before the fork: the child only makes system calls.
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -189,6 +195,12 @@ StartedRun::StartedRun(const std::string& directory, const std::string& program,
     ::dup2(err_fd_, 2);
     ::close(out_fd_);
     ::close(err_fd_);
+    if (start_pipe[0] >= 0) {
+      ::close(start_pipe[1]);
+      char go = 0;
+      while (::read(start_pipe[0], &go, 1) < 0 && errno == EINTR) {
+      }
+    }
     if (conditions.time_limit_seconds > 0)
       ::alarm(conditions.time_limit_seconds);  // kept across exec
     // Stops at the exec for the parent to trace it; goes on untraced if the
@@ -198,17 +210,12 @@ StartedRun::StartedRun(const std::string& directory, const std::string& program,
     ::_exit(127);
   }
   measure_ = conditions.measure_peak_memory;
-  if (trace) {
-    // Traced, the child stops at the exec; untraced, this reaps it.
-    while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFSTOPPED(status_)) {
-      traced_ = true;
-      ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
-      ::ptrace(PTRACE_CONT, pid_, nullptr, nullptr);
-    } else {
-      ended_ = true;
-    }
+  trace_ = trace;
+  if (start_pipe[0] >= 0) {
+    ::close(start_pipe[0]);
+    start_fd_ = start_pipe[1];
+  } else {
+    Start();
   }
 }
 
@@ -216,9 +223,54 @@ StartedRun::~StartedRun() {
   if (pid_ > 0) Finish();
 }
 
+void StartedRun::Start() {
+  if (start_fd_ >= 0) {
+    const char go = 1;
+    while (::write(start_fd_, &go, 1) < 0 && errno == EINTR) {
+    }
+    ::close(start_fd_);
+    start_fd_ = -1;
+  }
+  if (!trace_) return;
+  trace_ = false;
+  // Traced, the child stops at the exec; untraced, this reaps it.
+  while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSTOPPED(status_)) {
+    traced_ = true;
+    ::ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+    ::ptrace(PTRACE_CONT, pid_, nullptr, nullptr);
+  } else {
+    ended_ = true;
+  }
+}
+
+bool StartedRun::Pause() {
+  if (pid_ <= 0 || ended_ || traced_) return false;
+  ::kill(pid_, SIGSTOP);
+  int status = 0;
+  while (::waitpid(pid_, &status, WUNTRACED) < 0 && errno == EINTR) {
+  }
+  if (WIFSTOPPED(status)) {
+    paused_ = true;
+    return true;
+  }
+  status_ = status;  // it ended before the signal came
+  ended_ = true;
+  return false;
+}
+
+void StartedRun::Resume() {
+  if (!paused_) return;
+  paused_ = false;
+  ::kill(pid_, SIGCONT);
+}
+
 RunResult StartedRun::Finish() {
   RunResult result;
   if (pid_ <= 0) return result;
+  Start();
+  Resume();
   if (measure_ && !traced_) result.peak_memory_kib = -1;
   while (!ended_) {
     while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {

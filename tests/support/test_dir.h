@@ -57,6 +57,10 @@ struct RunConditions {
   // size would also count the test process it was forked from, so the run is
   // traced and its memory read as it exits.
   bool measure_peak_memory = false;
+  // The run is made ready (forked, in its directory, its output set up) but
+  // its program starts only at StartedRun::Start(), so that a test starts
+  // several runs at the moments it chooses. Only for a StartedRun.
+  bool wait_for_start = false;
 };
 
 // Runs `program` with `arguments` in `directory`, standard input closed.
@@ -81,15 +85,30 @@ class StartedRun {
   StartedRun(const StartedRun&) = delete;
   StartedRun& operator=(const StartedRun&) = delete;
 
+  // The process, for a look at it in /proc.
+  int pid() const { return pid_; }
+
+  // Starts the program of a run made with wait_for_start; does nothing for
+  // one that has started.
+  void Start();
+  // Stops the program where it is (SIGSTOP) and returns once it has stopped;
+  // false when it had ended before. Resume() lets it go on.
+  bool Pause();
+  void Resume();
+
+  // Waits for the run to end, starting or resuming it first if need be.
   RunResult Finish();
 
  private:
   int pid_ = -1;
   int out_fd_ = -1;
   int err_fd_ = -1;
+  int start_fd_ = -1;     // written to start a run that waits for its start
+  bool trace_ = false;    // the run is to be traced once it starts
   bool measure_ = false;  // its peak memory was asked for
   bool traced_ = false;
-  bool ended_ = false;  // reaped already (it could not be traced)
+  bool paused_ = false;
+  bool ended_ = false;  // reaped already
   int status_ = 0;
 };
 

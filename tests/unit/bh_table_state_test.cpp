@@ -1,14 +1,17 @@
 // What the B-H stage hands on: the row count of the last opening of
-// Prop.csv, the MaterialPropertyTable (one entry per MaterialList entry), the
-// MagnetTable and the last point value, which carries over from material to
-// material.
+// Prop.csv, material_properties (one entry per material_list entry), the
+// magnets and the last point value, which carries over from material to
+// material. The stage runs from memory: Prop.csv is given as bytes, and
+// bh-table-data.txt goes to a string.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/file_names.h"
+#include "common/output_file.h"
+#include "common/text_source.h"
 #include "prep/bh_table.h"
 #include "tests/support/test_dir.h"
 
@@ -16,19 +19,6 @@ namespace sheet {
 namespace {
 
 using testing::Crlf;
-using testing::TempDir;
-
-// Runs the stage with `directory` as the working directory.
-class WorkingIn {
- public:
-  explicit WorkingIn(const std::string& directory) : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(directory);
-  }
-  ~WorkingIn() { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
 
 // One region row per material, each naming its material first.
 AnalysisSheet SheetOf(const std::vector<std::pair<std::int32_t, std::string>>& materials) {
@@ -42,10 +32,12 @@ AnalysisSheet SheetOf(const std::vector<std::pair<std::int32_t, std::string>>& m
   return sheet;
 }
 
-MaterialState RunStage(const TempDir& dir, const AnalysisSheet& sheet) {
+MaterialState RunStage(const std::string& material_sheet, const AnalysisSheet& sheet) {
   MaterialState state;
-  WorkingIn working_in(dir.path());
-  WriteBhTable(sheet, state);
+  std::string table;
+  OutputFile out(&table, kBhTableName);
+  WriteBhTable(TextSource::Memory(kMaterialSheetName, material_sheet), out, sheet, state);
+  out.Close();
   return state;
 }
 
@@ -56,24 +48,21 @@ void ExpectProperty(const MaterialProperty& property, double material) {
 }
 
 TEST(BhTableState, EmptyMaterialListNeverOpensTheMaterialSheet) {
-  TempDir dir;
-  dir.Write("Prop.csv", Crlf("5\n"));
-  const MaterialState state = RunStage(dir, SheetOf({}));
+  const MaterialState state = RunStage(Crlf("5\n"), SheetOf({}));
   EXPECT_EQ(state.property_row_count, 0);
   EXPECT_TRUE(state.material_properties.empty());
   EXPECT_TRUE(state.magnets.empty());
   EXPECT_EQ(state.last_point_value, 0.0);
 }
 
-TEST(BhTableState, TablesFollowTheMaterialList) {
-  TempDir dir;
-  dir.Write("Prop.csv", Crlf("3\n"
-                             "4,Steel,2,s,\n1,0,0\n2,100,5000\n"
-                             "9,Magnet,1,m,\n1,-100,12000\n"
-                             "-3,Hyst,2,h,\n1,0,0,5,6\n2,10,20,7,8\n"
-                             "8,Beyond the count,1,b,\n1,1,1\n"));
+TEST(BhTableState, TablesFollowMaterialList) {
   const MaterialState state =
-      RunStage(dir, SheetOf({{4, "IRON"}, {7, "PMAG"}, {9, "PMAG"}, {-3, "HYST"}, {8, ""}}));
+      RunStage(Crlf("3\n"
+                    "4,Steel,2,s,\n1,0,0\n2,100,5000\n"
+                    "9,Magnet,1,m,\n1,-100,12000\n"
+                    "-3,Hyst,2,h,\n1,0,0,5,6\n2,10,20,7,8\n"
+                    "8,Beyond the count,1,b,\n1,1,1\n"),
+               SheetOf({{4, "IRON"}, {7, "PMAG"}, {9, "PMAG"}, {-3, "HYST"}, {8, ""}}));
   EXPECT_EQ(state.property_row_count, 3);
   ASSERT_EQ(state.material_properties.size(), 5u);
   ExpectProperty(state.material_properties[0], 4.0);
@@ -99,11 +88,10 @@ TEST(BhTableState, MagnetWithoutPointsTakesTheCarriedLastPointValue) {
       {"after a material with points", {{4, "IRON"}, {7, "IRON"}, {9, "PMAG"}}, 0.5},
       {"before any point", {{9, "PMAG"}, {4, "IRON"}}, 0.0},
   };
-  TempDir dir;
-  dir.Write("Prop.csv", Crlf("2\n4,Steel,1,s,\n1,0,5000\n9,Magnet,0,m,\n"));
+  const std::string material_sheet = Crlf("2\n4,Steel,1,s,\n1,0,5000\n9,Magnet,0,m,\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const MaterialState state = RunStage(dir, SheetOf(c.materials));
+    const MaterialState state = RunStage(material_sheet, SheetOf(c.materials));
     ASSERT_EQ(state.magnets.size(), 1u);
     EXPECT_DOUBLE_EQ(state.magnets[0].magnet_value, c.magnet_value);
     EXPECT_EQ(state.magnets[0].material, 9.0);
@@ -112,9 +100,8 @@ TEST(BhTableState, MagnetWithoutPointsTakesTheCarriedLastPointValue) {
 }
 
 TEST(BhTableState, RowCountOfZeroOrLessSetsNoEntry) {
-  TempDir dir;
-  dir.Write("Prop.csv", Crlf("-2\n9,Magnet,1,m,\n1,0,12000\n"));
-  const MaterialState state = RunStage(dir, SheetOf({{9, "PMAG"}, {4, "IRON"}}));
+  const MaterialState state =
+      RunStage(Crlf("-2\n9,Magnet,1,m,\n1,0,12000\n"), SheetOf({{9, "PMAG"}, {4, "IRON"}}));
   EXPECT_EQ(state.property_row_count, -2);
   ASSERT_EQ(state.material_properties.size(), 2u);
   EXPECT_FALSE(state.material_properties[0].set);

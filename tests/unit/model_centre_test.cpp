@@ -1,39 +1,29 @@
 // What the node stage hands on to the fixed point stage: the centre of the
-// bounding box of the raw node coordinates, in the mesh's own unit.
+// bounding box of the raw node coordinates, in the mesh's own unit. The first
+// pass runs from memory, its outputs going to strings.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "common/file_names.h"
+#include "common/output_target.h"
 #include "prep/node_element_files.h"
-#include "tests/support/test_dir.h"
 
 namespace sheet {
 namespace {
 
-using testing::TempDir;
-
-class WorkingIn {
- public:
-  explicit WorkingIn(const std::string& directory) : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(directory);
-  }
-  ~WorkingIn() { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
-
 // Runs stages 5 and 6 on a mesh positioned after its counts line.
 ModelCentre CentreOf(const std::string& nodes_and_rest, std::int32_t node_count) {
-  TempDir dir;
-  WorkingIn working_in(dir.path());
   const std::string text = "nodes\n" + nodes_and_rest + "end of nodes\nelements\n";
   LineBuffer line;
-  OpenMesh mesh{std::make_unique<TextReader>(std::string_view(text), "Model.msh"),
+  OpenMesh mesh{std::make_unique<TextReader>(std::string_view(text), kMeshFileName),
                 MeshCounts{0, node_count}};
-  const ModelCentre centre = WriteNodeAndElementFiles(mesh, line);
+  std::string nodes;
+  std::string elements;
+  const ModelCentre centre =
+      WriteNodeAndElementFiles(mesh, OutputTarget::Memory(kNodeDataName, &nodes),
+                               OutputTarget::Memory(kElementDataName, &elements), line);
   EXPECT_EQ(mesh.reader, nullptr) << "Model.msh is left open";
   return centre;
 }

@@ -1,0 +1,49 @@
+// The fixed names of every file the programs read and write, all in the
+// working directory, and the orders in which the programs take them. Every
+// stage, test, fuzz target and tool names its files from here.
+#pragma once
+
+#include <array>
+
+namespace sheet {
+
+// The model, sheetprep's inputs. sheetpost reads two of them again: the
+// title line of Ana.csv and the counts line of Model.msh.
+inline constexpr const char* kAnalysisSheetName = "Ana.csv";
+inline constexpr const char* kMaterialSheetName = "Prop.csv";
+inline constexpr const char* kMeshFileName = "Model.msh";
+inline constexpr std::array<const char*, 3> kModelFileNames = {kAnalysisSheetName,
+                                                               kMaterialSheetName, kMeshFileName};
+
+// The solver's input files, which sheetprep writes, in the order it writes
+// them: the first five by stage 2, then one each by stages 3 to 8, but two by
+// stages 5 and 6 (nodes, then elements).
+inline constexpr const char* kDimensionDataName = "t-dimension-data.txt";
+inline constexpr const char* kCurrentDataName = "ch-curr-data.txt";
+inline constexpr const char* kBelmDataName = "g-belm-data.txt";
+inline constexpr const char* kCelmDataName = "g-celm-data.txt";
+inline constexpr const char* kLcsDataName = "t-lcs-data.txt";
+inline constexpr const char* kBhTableName = "bh-table-data.txt";
+inline constexpr const char* kControlDataName = "t-cntl-data.txt";
+inline constexpr const char* kNodeDataName = "t-node-data.txt";
+inline constexpr const char* kElementDataName = "t-felm-data.txt";
+inline constexpr const char* kPropertyTableName = "t-prop-data.txt";
+inline constexpr const char* kFixedPointName = "t-fixc-data.txt";
+inline constexpr std::array<const char*, 11> kSolverInputNames = {
+    kDimensionDataName, kCurrentDataName,   kBelmDataName,    kCelmDataName,
+    kLcsDataName,       kBhTableName,       kControlDataName, kNodeDataName,
+    kElementDataName,   kPropertyTableName, kFixedPointName};
+
+// The solver's binary result files, which sheetpost reads, in the order it
+// opens them (the last three together).
+inline constexpr const char* kNodeResultFileName = "at-nresl-struct.tmp";
+inline constexpr const char* kElementResultFileName = "at-eresl-struct.tmp";
+inline constexpr const char* kElementCentreFileName = "t-felm-cntr.tmp";
+inline constexpr const char* kElementVolumeFileName = "t-felm-vole.tmp";
+inline constexpr std::array<const char*, 4> kResultFileNames = {
+    kNodeResultFileName, kElementResultFileName, kElementCentreFileName, kElementVolumeFileName};
+
+// sheetpost's one output, for the viewer.
+inline constexpr const char* kPostFileName = "Model_post.pst";
+
+}  // namespace sheet
