@@ -2,7 +2,8 @@
 # thread model of g++-mingw-w64-x86-64-posix):
 #   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 # The programs are linked statically, so that they need no DLL beyond
-# Windows' own. Built tests run under Wine (the cross-compiling emulator).
+# Windows' own. Built tests run under Wine (the cross-compiling emulator,
+# set in CMakeLists.txt with cmake/wine.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -18,7 +19,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/x86_64-w64-mingw32/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-find_program(SHEET_WINE wine)
-if(SHEET_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${SHEET_WINE})
-endif()

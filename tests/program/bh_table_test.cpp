@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {

@@ -39,6 +39,7 @@
 #include "common/output_file.h"
 #include "tests/support/example_model.h"
 #include "tests/support/program_files.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/program_files.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {

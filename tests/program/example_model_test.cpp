@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/example_model.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {

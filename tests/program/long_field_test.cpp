@@ -19,6 +19,7 @@
 #include <string>
 
 #include "tests/support/example_model.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "tests/support/program_files.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {

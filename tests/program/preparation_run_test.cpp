@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/program_files.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {

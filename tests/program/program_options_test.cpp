@@ -11,6 +11,7 @@
 
 #include "tests/support/example_model.h"
 #include "tests/support/program_files.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {

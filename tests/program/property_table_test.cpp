@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {
@@ -222,27 +223,26 @@ TEST(SheetMesh, ConvertsTheSampleInEveryEncoding) {
   }
 }
 
+// The readers take a header line with a 99-character line read: a long file
+// name is cut, and a line end in a file name must not end the line.
+void ExpectHeaderLine(const std::string& file, const std::string& first_line) {
+  TempDir dir;
+  dir.Write(file, kAscii41);
+  const RunResult run = Mesh(dir, {file});
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  const std::string model = dir.Read("Model.msh");
+  EXPECT_EQ(model.substr(0, model.find("\r\n")), first_line);
+  EXPECT_EQ(AfterHeader(model),
+            AfterHeader(ModelMsh("MSH 4.1 ASCII", kSampleNodes, kSampleElements)));
+}
+
 TEST(SheetMesh, KeepsTheHeaderLinesShortAndWhole) {
-  // The readers take a header line with a 99-character line read: a long
-  // file name is cut, and a line end in a file name must not end the line.
-  const struct {
-    std::string file;
-    std::string first_line;
-  } cases[] = {
-      {std::string(120, 'm') + ".msh", "Gmsh mesh " + std::string(70, 'm')},
-      {"two\nlines\r.msh", "Gmsh mesh two?lines?.msh"},
-      {std::string(69, 'm') + "\xC3\xA9.msh", "Gmsh mesh " + std::string(69, 'm')},
-  };
-  for (const auto& c : cases) {
-    TempDir dir;
-    dir.Write(c.file, kAscii41);
-    const RunResult run = Mesh(dir, {c.file});
-    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
-    const std::string model = dir.Read("Model.msh");
-    EXPECT_EQ(model.substr(0, model.find("\r\n")), c.first_line);
-    EXPECT_EQ(AfterHeader(model),
-              AfterHeader(ModelMsh("MSH 4.1 ASCII", kSampleNodes, kSampleElements)));
-  }
+  ExpectHeaderLine(std::string(120, 'm') + ".msh", "Gmsh mesh " + std::string(70, 'm'));
+  ExpectHeaderLine(std::string(69, 'm') + "\xC3\xA9.msh", "Gmsh mesh " + std::string(69, 'm'));
+}
+
+TEST(SheetMesh, KeepsALineEndInAFileNameOutOfTheHeader) {
+  ExpectHeaderLine("two\nlines\r.msh", "Gmsh mesh two?lines?.msh");
 }
 
 TEST(SheetMesh, VerboseListsTheRegions) {

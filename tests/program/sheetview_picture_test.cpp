@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/grid_model.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {

@@ -14,6 +14,7 @@
 
 #include "tests/support/example_model.h"
 #include "tests/support/grid_model.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet::testing {
@@ -239,6 +240,33 @@ TEST_F(View, FailedWriteLeavesAnEarlierModelVtu) {
   EXPECT_EQ(run.standard_error, "sheetview: Model.vtu: cannot write: file too large\n");
   EXPECT_EQ(dir.Read("Model.vtu"), kEarlierVtu);
   EXPECT_EQ(dir.List(), before);
+}
+
+// Pictures are drawn by builds with cairo only: without it (the Windows
+// programs) --picture is a usage error that says so and nothing is written,
+// and a run writes Model.vtu alone.
+TEST_F(View, PicturesOnlyInBuildsWithCairo) {
+  const bool pictures = SHEETVIEW_PICTURES && !WindowsProgramsUnderTest();
+  const RunResult named = RunIn(dir.path(), SHEETVIEW_PATH, {"-v", "--picture", "mesh.svg"});
+  if (pictures) {
+    EXPECT_EQ(named.exit_status, 0) << named.standard_error;
+    EXPECT_TRUE(dir.Exists("mesh.svg"));
+  } else {
+    EXPECT_EQ(named.exit_status, 2);
+    EXPECT_EQ(named.standard_error,
+              "sheetview: --picture: pictures are not available in this build (it has no cairo); "
+              "without --picture it writes Model.vtu alone (usage: sheetview [-v] [-C DIR] "
+              "[--picture FILE] [--no-picture] [--size WIDTHxHEIGHT])\n");
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"Ana.csv", "Model.msh"}));
+  }
+  TempDir plain;
+  plain.Write("Ana.csv", kAna);
+  plain.Write("Model.msh", SmallGrid().Mesh());
+  const RunResult run = RunIn(plain.path(), SHEETVIEW_PATH);
+  EXPECT_EQ(run.exit_status, 0);
+  std::vector<std::string> written = {"Ana.csv", "Model.msh", "Model.vtu"};
+  if (pictures) written.insert(written.begin() + 2, "Model.png");
+  EXPECT_EQ(plain.List(), written);
 }
 
 TEST_F(View, ModelVtuThatIsADirectoryStopsTheRun) {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <cstring>
 #include <string>
 
 #include "common/fatal_exit.h"
 #include "common/little_endian.h"
+#include "tests/support/file_descriptors.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet {
@@ -69,14 +69,14 @@ TEST(BinaryReader, ReadsAFileDescriptor) {
   testing::TempDir dir;
   const std::string source = Pattern(BinaryReader::kBlockSize * 2 + 27);
   dir.Write("t-felm-cntr.tmp", source);
-  BinaryReader reader(::open((dir / "t-felm-cntr.tmp").c_str(), O_RDONLY), "t-felm-cntr.tmp");
+  BinaryReader reader(testing::OpenForReading(dir / "t-felm-cntr.tmp"), "t-felm-cntr.tmp");
   ExpectItemsThenShort(reader, source, 28);
 }
 
 TEST(BinaryReader, ReadErrorEndsTheRun) {
   testing::TempDir dir;
   // A directory opens for reading but fails to read.
-  BinaryReader reader(::open(dir.path().c_str(), O_RDONLY), "at-nresl-struct.tmp");
+  BinaryReader reader(testing::OpenForReading(dir.path()), "at-nresl-struct.tmp");
   try {
     reader.Take(16);
     FAIL() << "no failure";

@@ -3,13 +3,12 @@
 // run, and the unwinding path never throws.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "common/fatal_exit.h"
 #include "common/output_file.h"
+#include "tests/support/file_descriptors.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet {
@@ -18,12 +17,12 @@ namespace {
 class OutputFileTest : public ::testing::Test {
  protected:
   int Create(const std::string& name) {
-    return ::open((dir_ / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return testing::OpenForWriting(dir_ / name, O_CREAT | O_TRUNC);
   }
   // An output whose writes fail: the disk is full.
   int Full(const std::string& name) {
-    EXPECT_EQ(::symlink("/dev/full", (dir_ / name).c_str()), 0);
-    return ::open((dir_ / name).c_str(), O_WRONLY | O_CLOEXEC);
+    std::filesystem::create_symlink("/dev/full", dir_ / name);
+    return testing::OpenForWriting(dir_ / name, 0);
   }
   testing::TempDir dir_;
 };
@@ -109,7 +108,7 @@ TEST_F(OutputFileTest, DestructorSwallowsWriteErrors) {
 TEST_F(OutputFileTest, ClosesItsDescriptor) {
   const int fd = Create("a.txt");
   { OutputFile out(fd, "a.txt"); }
-  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+  EXPECT_FALSE(testing::IsOpen(fd));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,6 +16,7 @@
 
 #include "common/fatal_exit.h"
 #include "common/positional_output.h"
+#include "tests/support/file_descriptors.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet {
@@ -24,13 +24,9 @@ namespace {
 
 using testing::TempDir;
 
-int OpenForWriting(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-}
-
 TEST(OffsetWriter, StretchesWrittenSideBySideLandInTheirPlaces) {
   TempDir dir;
-  const int fd = OpenForWriting(dir / "out");
+  const int fd = testing::OpenForWriting(dir / "out", O_CREAT | O_TRUNC);
   ASSERT_GE(fd, 0);
   {
     // Buffers of 7 bytes, so that every stretch is flushed many times.
@@ -57,7 +53,7 @@ TEST(OffsetWriter, StretchesWrittenSideBySideLandInTheirPlaces) {
 TEST(OffsetWriter, FailedWriteEndsTheRunWithTheFileName) {
   TempDir dir;
   testing::WriteFile(dir / "out", "");
-  const int fd = ::open((dir / "out").c_str(), O_RDONLY);
+  const int fd = testing::OpenForReading(dir / "out");
   OffsetWriter writer(fd, "Model.vtu", 0);
   writer.Write("data", 4);
   try {
@@ -78,7 +74,7 @@ TEST(PlacedArray, ValuesInAnyOrderLandInTheirSlots) {
   TempDir dir;
   testing::WriteFile(dir / "out",
                      std::string(kStart, 'h') + std::string(kSlots * 8, '\0') + "tail");
-  const int fd = ::open((dir / "out").c_str(), O_WRONLY);
+  const int fd = testing::OpenForWriting(dir / "out", 0);
   ASSERT_GE(fd, 0);
   {
     // The slots not placed keep what was there: fill it first.

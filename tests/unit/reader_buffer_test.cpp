@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "common/binary_reader.h"
 #include "common/text_reader.h"
+#include "tests/support/file_descriptors.h"
 #include "tests/support/test_dir.h"
 #include "tests/unit/reader_sources.h"
 
@@ -29,7 +29,7 @@ std::string Lines(int count, const std::string& line_end = "\r\n") {
 }
 
 void Append(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+  const int fd = testing::OpenForWriting(path, O_APPEND);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   ::close(fd);
@@ -38,7 +38,7 @@ void Append(const std::string& path, const std::string& bytes) {
 TEST(ReaderBuffers, TextFileThatGrowsAfterOpeningIsReadWhole) {
   TempDir dir;
   dir.Write("grows.txt", "first\r\n");
-  TextReader reader(::open((dir / "grows.txt").c_str(), O_RDONLY), "grows.txt");
+  TextReader reader(testing::OpenForReading(dir / "grows.txt"), "grows.txt");
   Append(dir / "grows.txt", Lines(300000));  // over 3 MB
   const std::string text = ReadAll(reader);
   EXPECT_TRUE(text == "first\n" + Lines(300000, "\n")) << "read " << text.size() << " characters";
@@ -47,7 +47,7 @@ TEST(ReaderBuffers, TextFileThatGrowsAfterOpeningIsReadWhole) {
 TEST(ReaderBuffers, BinaryFileThatGrowsAfterOpeningIsReadWhole) {
   TempDir dir;
   dir.Write("grows.tmp", std::string(112, 'a'));
-  BinaryReader reader(::open((dir / "grows.tmp").c_str(), O_RDONLY), "grows.tmp");
+  BinaryReader reader(testing::OpenForReading(dir / "grows.tmp"), "grows.tmp");
   std::string appended;
   for (int k = 0; appended.size() < 3 * BinaryReader::kBlockSize; ++k) {
     appended += std::string(112, static_cast<char>('b' + k % 20));

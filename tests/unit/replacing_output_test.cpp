@@ -5,14 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "common/fatal_exit.h"
+#include "tests/support/file_descriptors.h"
 #include "tests/support/test_dir.h"
 
 namespace sheet {
@@ -61,19 +58,19 @@ TEST(ReplacingOutput, AFailureBeforeTheCommitLeavesTheOldFile) {
 TEST(ReplacingOutput, AFileInUseIsNotReplaced) {
   TempDir dir;
   dir.Write("Model.msh", "held by a viewer");
-  const int held = ::open((dir / "Model.msh").c_str(), O_RDONLY);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_SH), 0);
-  try {
-    ReplacingOutput output(dir / "Model.msh");
-    output.out().Write("new");
-    output.Commit();
-    ADD_FAILURE() << "replaced a file in use";
-  } catch (const RunFailure& failure) {
-    EXPECT_EQ(failure.reason().message, "cannot open for writing: in use by another program");
-    EXPECT_EQ(failure.reason().file, dir / "Model.msh");
+  {
+    testing::HeldForReading viewer(dir / "Model.msh");
+    ASSERT_TRUE(viewer.holds());
+    try {
+      ReplacingOutput output(dir / "Model.msh");
+      output.out().Write("new");
+      output.Commit();
+      ADD_FAILURE() << "replaced a file in use";
+    } catch (const RunFailure& failure) {
+      EXPECT_EQ(failure.reason().message, "cannot open for writing: in use by another program");
+      EXPECT_EQ(failure.reason().file, dir / "Model.msh");
+    }
   }
-  ::close(held);
   EXPECT_EQ(dir.Read("Model.msh"), "held by a viewer");
   EXPECT_EQ(dir.List(), std::vector<std::string>{"Model.msh"});
 }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "common/fatal_exit.h"
 #include "common/text_reader.h"
+#include "tests/support/file_descriptors.h"
 #include "tests/support/test_dir.h"
 #include "tests/unit/reader_sources.h"
 
@@ -108,7 +108,7 @@ class MegabyteBoundary : public ::testing::TestWithParam<bool> {
       return ReadAll(reader);
     }
     dir_.Write("t.txt", raw);
-    TextReader reader(::open((dir_ / "t.txt").c_str(), O_RDONLY), "t.txt");
+    TextReader reader(testing::OpenForReading(dir_ / "t.txt"), "t.txt");
     return ReadAll(reader);
   }
   testing::TempDir dir_;
@@ -232,7 +232,7 @@ TEST(TextReader, DescribeNextNamesWhatStandsThere) {
 
 TEST(TextReader, ReadErrorIsARunFailure) {
   testing::TempDir dir;
-  TextReader reader(::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY), "Model.msh");
+  TextReader reader(testing::OpenForReading(dir.path()), "Model.msh");
   try {
     reader.Peek();
     FAIL() << "no failure";
@@ -245,7 +245,7 @@ TEST(TextReader, ReadErrorIsARunFailure) {
 TEST(TextReader, ClosesItsDescriptor) {
   const int fd = BlockDescriptor({"x"});
   { TextReader reader(fd, "t.txt"); }
-  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+  EXPECT_FALSE(testing::IsOpen(fd));
 }
 
 }  // namespace
