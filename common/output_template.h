@@ -71,7 +71,7 @@ namespace template_detail {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads digits at `i` into `number`, which stops growing past `limit`.
+// The number that the digits at `i` write; it stops growing past `limit`.
 constexpr int ReadNumber(std::string_view text, std::size_t& i, int limit) {
   int number = 0;
   for (; i < text.size() && IsDigit(text[i]); ++i) {
@@ -93,9 +93,10 @@ constexpr TemplateError ParseConversion(std::string_view text, std::size_t& i, T
   }
   const bool has_width = !at_end() && IsDigit(text[i]);
   const int width = ReadNumber(text, i, static_cast<int>(kMaxNumberWidth));
+  const bool has_point = !at_end() && text[i] == '.';
   bool has_precision = false;
   int precision = 0;
-  if (!at_end() && text[i] == '.') {
+  if (has_point) {
     ++i;
     has_precision = !at_end() && IsDigit(text[i]);
     precision = ReadNumber(text, i, kMaxPrecision);
@@ -105,7 +106,7 @@ constexpr TemplateError ParseConversion(std::string_view text, std::size_t& i, T
   if (at_end()) return TemplateError::unfinished;
   switch (text[i++]) {
     case 'd':
-      if (has_precision || long_size) return TemplateError::not_for_conversion;
+      if (has_point || long_size) return TemplateError::not_for_conversion;
       item.part = TemplatePart::integer;
       break;
     case 'E':
@@ -116,7 +117,7 @@ constexpr TemplateError ParseConversion(std::string_view text, std::size_t& i, T
       item.part = TemplatePart::fixed;
       break;
     case 's':
-      if (item.blank || has_width || has_precision || long_size)
+      if (item.blank || has_width || has_point || long_size)
         return TemplateError::not_for_conversion;
       item.part = TemplatePart::text;
       break;

@@ -75,11 +75,13 @@ static_assert(ErrorOf("%5lf") == TemplateError::missing_precision);
 static_assert(ErrorOf("%f") == TemplateError::missing_precision);
 
 static_assert(ErrorOf("%5.2d") == TemplateError::not_for_conversion);
+static_assert(ErrorOf("%5.d") == TemplateError::not_for_conversion);  // C: precision 0
 static_assert(ErrorOf("%ld") == TemplateError::not_for_conversion);
 static_assert(ErrorOf("%1.5lE") == TemplateError::not_for_conversion);
 static_assert(ErrorOf("%5s") == TemplateError::not_for_conversion);
 static_assert(ErrorOf("% s") == TemplateError::not_for_conversion);
 static_assert(ErrorOf("%.3s") == TemplateError::not_for_conversion);
+static_assert(ErrorOf("%.s") == TemplateError::not_for_conversion);
 
 static_assert(ErrorOf("%401d") == TemplateError::out_of_range);
 static_assert(ErrorOf("%1.81E") == TemplateError::out_of_range);
