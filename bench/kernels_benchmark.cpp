@@ -1,12 +1,16 @@
 // Microbenchmarks of the kernels on the hot paths: scanning a node line and
-// an element line of Model.msh, and formatting a real with each template.
+// an element line of Model.msh, formatting a real with each template, and
+// writing the node and element records whole.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 
 #include <string>
 
 #include "common/file_names.h"
 #include "common/format_number.h"
 #include "common/mesh_reader.h"
+#include "common/output_file.h"
+#include "common/record_template.h"
 #include "common/text_reader.h"
 
 namespace {
@@ -87,6 +91,33 @@ void FormatInteger(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(FormatInteger);
+
+// Records as the node and element stage writes them, through the output
+// buffer to /dev/null: the cost of one record, the write calls included.
+void WriteNodeRecord(benchmark::State& state) {
+  sheet::OutputFile out(::open("/dev/null", O_WRONLY | O_CLOEXEC), "/dev/null");
+  int i = 0;
+  for (auto _ : state) {
+    ++i;
+    sheet::WriteRecord<"%8d 0 % 1.7E % 1.7E % 1.7E\n">(out, i, Value(i), Value(i + 7), 0.0);
+  }
+  out.Close();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(WriteNodeRecord);
+
+void WriteElementRecord(benchmark::State& state) {
+  sheet::OutputFile out(::open("/dev/null", O_WRONLY | O_CLOEXEC), "/dev/null");
+  int j = 0;
+  for (auto _ : state) {
+    ++j;
+    sheet::WriteRecord<"%8d%4d%6d\n">(out, j, 204, 3);
+    sheet::WriteRecord<"%8d%8d%8d%8d\n">(out, j, j + 1, j + 1001, j + 1000);
+  }
+  out.Close();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(WriteElementRecord);
 
 }  // namespace
 

@@ -22,50 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/timed_run.h"
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Measure {
-  double seconds = 0;      // elapsed
-  double cpu_seconds = 0;  // user and system
-  long peak_kib = 0;
-  int status = -1;
-};
-
-Measure RunIn(const std::string& dir, const std::vector<std::string>& command) {
-  timespec start{}, stop{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    std::vector<char*> argv;
-    for (const auto& part : command) argv.push_back(const_cast<char*>(part.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  clock_gettime(CLOCK_MONOTONIC, &stop);
-  Measure measure;
-  measure.seconds = static_cast<double>(stop.tv_sec - start.tv_sec) +
-                    static_cast<double>(stop.tv_nsec - start.tv_nsec) * 1e-9;
-  const auto seconds = [](const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-  };
-  measure.cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  measure.peak_kib = usage.ru_maxrss;
-  measure.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return measure;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using sheet::bench::Measure;
+using sheet::bench::Median;
+using sheet::bench::RunIn;
 
 void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);

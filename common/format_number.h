@@ -13,7 +13,8 @@
 namespace sheet {
 
 // Room that any single conversion below needs, whatever the value, for
-// precisions up to 80.
+// precisions up to kMaxPrecision.
+constexpr int kMaxPrecision = 80;
 constexpr std::size_t kMaxNumberWidth = 400;
 
 // "%Nd": right-aligned in at least `width` columns, never cut.

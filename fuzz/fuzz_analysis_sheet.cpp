@@ -1,18 +1,16 @@
 // fuzz_analysis_sheet: Ana.csv as sheetprep reads it (ParseAnalysisSheet),
 // the input bytes being the whole sheet, read from memory.
 //
-// A failure is a RunFailure, which the target catches; it must name Ana.csv
-// and a position within it. A sheet that reads must give an AnalysisSheet
-// whose parts agree with each other: one row per declared region row, one
-// magnet direction per "PMAG" row, one current per "COIL" row, and a
-// MaterialList holding each material number of both columns once, with the
-// row that named it first.
+// A failure must name Ana.csv and a position within it. A sheet that reads must
+// give an AnalysisSheet whose parts agree with each other: one row per declared
+// region row, one magnet direction per "PMAG" row, one current per "COIL" row,
+// and a MaterialList holding each material number of both columns once, with
+// the row that named it first.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 
-#include "common/fatal_exit.h"
 #include "common/file_names.h"
 #include "common/text_reader.h"
 #include "fuzz/expect.h"
@@ -61,12 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace sheet;
   TextReader ana(fuzz::AsText(data, size), kAnalysisSheetName);
   AnalysisSheet sheet;
-  try {
-    ParseAnalysisSheet(ana, sheet);
-  } catch (const RunFailure& failure) {
-    fuzz::Expect(failure.reason().file == kAnalysisSheetName, "the failure names another file");
-    fuzz::Expect(failure.reason().line >= 1 && failure.reason().column >= 1,
-                 "the failure has no position");
+  if (const auto failure = fuzz::FailureOf([&] { ParseAnalysisSheet(ana, sheet); })) {
+    fuzz::Expect(failure->file == kAnalysisSheetName, "the failure names another file");
+    fuzz::Expect(failure->line >= 1 && failure->column >= 1, "the failure has no position");
     return 0;
   }
   fuzz::CheckSheet(sheet);

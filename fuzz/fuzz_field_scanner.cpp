@@ -2,9 +2,8 @@
 // FieldScanner templates, SkipWhiteSpace, ReadLine) on a TextReader over any
 // bytes, each result checked against a plain model: the whole text translated
 // at once by the text-file rules, and each read done on it in the simplest
-// way (the C library converting the numbers). Every number read is also
-// written through the output conversions and checked against a plain way of
-// writing it.
+// way (the C library converting the numbers). (The numbers written are the
+// concern of fuzz_format_integer, fuzz_format_exponent and fuzz_format_fixed.)
 //
 // Input layout:
 //   byte 0   the source. Below 0x80 the bytes come from memory in one piece.
@@ -24,7 +23,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -33,27 +31,13 @@
 #include <vector>
 
 #include "common/field_scanner.h"
-#include "common/format_number.h"
 #include "common/line_buffer.h"
 #include "common/text_reader.h"
+#include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 
 namespace sheet::fuzz {
 namespace {
-
-[[noreturn]] void Mismatch(const std::string& what) {
-  const std::string line = "fuzz_field_scanner: " + what + "\n";
-  std::fputs(line.c_str(), stderr);
-  std::abort();
-}
-
-// `describe` builds the message, only when the check fails.
-template <typename Describe>
-void Expect(bool holds, const Describe& describe) {
-  if (!holds) [[unlikely]] {
-    Mismatch(describe());
-  }
-}
 
 const char* StatusName(FieldStatus status) {
   switch (status) {
@@ -258,7 +242,6 @@ class Checker {
         return Where() + ": %d gave " + std::to_string(got) + ", the model " +
                std::to_string(wanted);
       });
-      Formats(got);
     }
   }
 
@@ -270,44 +253,6 @@ class Checker {
     if (status != FieldStatus::converted) return;
     Expect(RealOf::Same(model_, got, wanted),
            [&] { return Where() + ": %lf gave " + Hex(got) + ", the model " + Hex(wanted); });
-    Formats(got);
-  }
-
-  // Every real read also goes through the exponent form of the output
-  // templates, as read and divided by 1000 as the node records do: the fast
-  // path must write what the plain 17-digit path writes.
-  void Formats(double value) {
-    for (const double written : {value, value / 1000.0}) {
-      for (const int precision : {1, 5, 7}) {
-        for (const bool blank : {false, true}) {
-          char fast[kMaxNumberWidth];
-          char exact[kMaxNumberWidth];
-          const std::string_view fast_text(fast,
-                                           FormatExponent(fast, written, precision, blank) - fast);
-          const std::string_view exact_text(
-              exact, FormatExponentExact(exact, written, precision, blank) - exact);
-          Expect(fast_text == exact_text, [&] {
-            return Where() + ": " + Hex(written) + " formats as " + std::string(fast_text) +
-                   ", by the plain path " + std::string(exact_text);
-          });
-        }
-      }
-    }
-  }
-
-  // "%Nd" of every integer read, against the standard conversion.
-  void Formats(std::int32_t value) {
-    for (const int width : {1, 5, 8, 10}) {
-      char formatted[kMaxNumberWidth];
-      const std::string_view text(formatted, FormatInteger(formatted, value, width) - formatted);
-      char digits[16];
-      const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-      std::string wanted(digits, end);
-      if (wanted.size() < static_cast<std::size_t>(width))
-        wanted.insert(0, width - wanted.size(), ' ');
-      Expect(text == wanted,
-             [&] { return Where() + ": " + wanted + " formats as \"" + std::string(text) + "\""; });
-    }
   }
 
   void Char() {

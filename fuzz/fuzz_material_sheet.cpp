@@ -6,15 +6,14 @@
 // what it left (WritePropertyTable).
 //
 // Both stages open their files by name, so each run works in a private
-// directory (fuzz/scratch_dir.h) with Prop.csv written there. A failure is a
-// RunFailure, which the target catches; it must concern Prop.csv. After a
-// run that succeeds, bh-table-data.txt must end with its two end records.
+// directory (fuzz/scratch_dir.h) with Prop.csv written there. A failure must
+// concern Prop.csv. After a run that succeeds, bh-table-data.txt must end
+// with its two end records.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "common/fatal_exit.h"
 #include "common/file_names.h"
 #include "common/text_reader.h"
 #include "fuzz/expect.h"
@@ -47,20 +46,13 @@ const AnalysisSheet& FixedSheet() {
 }  // namespace
 }  // namespace sheet::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  sheet::fuzz::AddArtifactPrefix(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sheet;
   const AnalysisSheet& sheet = fuzz::FixedSheet();
-  fuzz::ScratchRun run({{kMaterialSheetName, fuzz::AsText(data, size)}});
+  const fuzz::ScratchRun run({{kMaterialSheetName, fuzz::AsText(data, size)}});
   MaterialState state;
-  try {
-    WriteBhTable(sheet, state);
-  } catch (const RunFailure& failure) {
-    fuzz::Expect(failure.reason().file == kMaterialSheetName, "the failure names another file");
+  if (const auto failure = fuzz::FailureOf([&] { WriteBhTable(sheet, state); })) {
+    fuzz::Expect(failure->file == kMaterialSheetName, "the failure names another file");
     return 0;
   }
   fuzz::Expect(state.material_properties.size() == sheet.material_list.size(),

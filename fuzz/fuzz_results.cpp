@@ -10,15 +10,14 @@
 //   then     at-nresl-struct.tmp, at-eresl-struct.tmp, t-felm-cntr.tmp and
 //            t-felm-vole.tmp, split as fuzz/input_parts.h says (a file the
 //            input does not reach is absent).
-// The run works in a private directory (fuzz/scratch_dir.h). A failure is a
-// RunFailure, which the target catches. A run that succeeds must leave a post
-// file that ends with the end record of the element section.
+// The run works in a private directory (fuzz/scratch_dir.h). A run that
+// succeeds must leave a post file that ends with the end record of the element
+// section.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "common/fatal_exit.h"
 #include "common/file_names.h"
 #include "common/result_records.h"
 #include "fuzz/expect.h"
@@ -35,11 +34,6 @@ constexpr std::array<const char*, 10> kCounts = {
 }  // namespace
 }  // namespace sheet::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  sheet::fuzz::AddArtifactPrefix(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sheet;
   using namespace sheet::fuzz;
@@ -47,18 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string mesh = std::string("MESH\r\nfrom the mesher\r\n\r\n") +
                            kCounts[data[0] % kCounts.size()] + "," +
                            kCounts[data[1] % kCounts.size()] + "\r\n";
-  const auto parts = SplitInput(AsText(data + 2, size - 2), 4);
-  ScratchRun run({{kAnalysisSheetName, "Fuzzed results,,,\r\n2DIM\r\n"},
-                  {kMeshFileName, mesh},
-                  {kNodeResultFileName, parts[0]},
-                  {kElementResultFileName, parts[1]},
-                  {kElementCentreFileName, parts[2]},
-                  {kElementVolumeFileName, parts[3]}});
-  try {
-    RunPostProcessing();
-  } catch (const RunFailure&) {
-    return 0;
-  }
+  const ScratchRun run(
+      AsText(data + 2, size - 2),
+      {kNodeResultFileName, kElementResultFileName, kElementCentreFileName, kElementVolumeFileName},
+      {{kAnalysisSheetName, "Fuzzed results,,,\r\n2DIM\r\n"}, {kMeshFileName, mesh}});
+  if (FailureOf(RunPostProcessing)) return 0;
   const std::string post = run.Read(kPostFileName).value_or("");
   Expect(post.starts_with("TITL\r\nFuzzed results,,,\r\nGVAL\r\n"),
          "the post file lacks its title");

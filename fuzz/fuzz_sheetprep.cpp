@@ -3,39 +3,26 @@
 // split as fuzz/input_parts.h says (a file the input does not reach is
 // absent).
 //
-// The run works in a private directory (fuzz/scratch_dir.h). A failure is a
-// RunFailure, which the target catches. Whatever the outcome, the solver
-// files present must be the first ones of the order in which the stages
-// write them (a stage never runs after a failure), and the directory must
-// hold nothing else but the inputs; a run that succeeds leaves all eleven.
+// The run works in a private directory (fuzz/scratch_dir.h). Whatever the
+// outcome, the solver files present must be the first ones of the order in
+// which the stages write them (a stage never runs after a failure), and the
+// directory must hold nothing else but the inputs; a run that succeeds leaves
+// all eleven.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
-#include "common/fatal_exit.h"
 #include "common/file_names.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "fuzz/scratch_dir.h"
 #include "prep/preparation_run.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  sheet::fuzz::AddArtifactPrefix(argc, argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sheet;
   using namespace sheet::fuzz;
-  const auto parts = SplitInput(AsText(data, size), 3);
-  ScratchRun run(
-      {{kAnalysisSheetName, parts[0]}, {kMaterialSheetName, parts[1]}, {kMeshFileName, parts[2]}});
-  bool succeeded = true;
-  try {
-    RunPreparation();
-  } catch (const RunFailure&) {
-    succeeded = false;
-  }
+  const ScratchRun run(AsText(data, size), {kAnalysisSheetName, kMaterialSheetName, kMeshFileName});
+  const bool succeeded = !FailureOf(RunPreparation);
   std::size_t written = 0;
   while (written < std::size(kSolverInputNames) && run.Exists(kSolverInputNames[written]))
     ++written;
@@ -44,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Expect(!succeeded || written == std::size(kSolverInputNames),
          "a solver file is missing after a run that succeeded");
-  Expect(run.FileCount() == PresentCount(parts) + written, "the run left a file of another name");
+  Expect(run.FileCount() == run.InputCount() + written, "the run left a file of another name");
   return 0;
 }

@@ -31,13 +31,6 @@ inline std::vector<std::optional<std::string_view>> SplitInput(std::string_view 
   return parts;
 }
 
-// How many of the parts are present, that is, how many input files a run has.
-inline std::size_t PresentCount(const std::vector<std::optional<std::string_view>>& parts) {
-  std::size_t present = 0;
-  for (const auto& part : parts) present += part.has_value();
-  return present;
-}
-
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }

@@ -1,13 +1,15 @@
-// A private working directory for the targets that run whole stages or
-// programs, which open their files by fixed names in the working directory.
+// The setup of the fuzz targets that run whole stages or programs, which open
+// their files by fixed names in the working directory: a private working
+// directory, the input files written there, and where crash files go.
 //
 // The directory is made once per process, in memory (/dev/shm) when that is
 // available, and removed at the end. Each run (ScratchRun) empties it, writes
 // the input files, and works in it; the previous working directory comes back
 // when the run ends, so that libFuzzer's own paths (corpus directories, given
 // relative) keep their meaning. Crash files are written while a run is still
-// inside the directory, so AddArtifactPrefix points them at the directory the
-// fuzzer was started in unless the command line says otherwise.
+// inside the directory, so the LLVMFuzzerInitialize defined here points them
+// at the directory the fuzzer was started in unless the command line says
+// otherwise.
 #pragma once
 
 #include <fcntl.h>
@@ -23,6 +25,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "fuzz/input_parts.h"
 
 namespace sheet::fuzz {
 
@@ -83,16 +87,31 @@ class ScratchRun {
 
   explicit ScratchRun(std::initializer_list<File> files) : dir_(ScratchDir::Get()) {
     dir_.Empty();
-    for (const auto& [name, content] : files) {
-      if (content) Write(name, *content);
-    }
-    if (::fchdir(dir_.descriptor()) != 0) HarnessFailure("cannot enter " + dir_.path());
+    for (const auto& [name, content] : files) Write(name, content);
+    Enter();
   }
+
+  // The files named in `split` take the parts of `input` in turn, as
+  // fuzz/input_parts.h splits it; the `fixed` ones are written as given.
+  ScratchRun(std::string_view input, std::initializer_list<const char*> split,
+             std::initializer_list<File> fixed = {})
+      : dir_(ScratchDir::Get()) {
+    dir_.Empty();
+    const auto parts = SplitInput(input, split.size());
+    auto part = parts.begin();
+    for (const char* name : split) Write(name, *part++);
+    for (const auto& [name, content] : fixed) Write(name, content);
+    Enter();
+  }
+
   ~ScratchRun() {
     if (::fchdir(dir_.home()) != 0) HarnessFailure("cannot go back to the working directory");
   }
   ScratchRun(const ScratchRun&) = delete;
   ScratchRun& operator=(const ScratchRun&) = delete;
+
+  // How many input files the run wrote.
+  std::size_t InputCount() const { return input_count_; }
 
   bool Exists(const char* name) const { return ::faccessat(dir_.descriptor(), name, F_OK, 0) == 0; }
 
@@ -122,23 +141,30 @@ class ScratchRun {
   }
 
  private:
-  void Write(const char* name, std::string_view content) const {
+  void Enter() const {
+    if (::fchdir(dir_.descriptor()) != 0) HarnessFailure("cannot enter " + dir_.path());
+  }
+
+  void Write(const char* name, std::optional<std::string_view> content) {
+    if (!content) return;
+    ++input_count_;
     const int fd =
         ::openat(dir_.descriptor(), name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) HarnessFailure(std::string("cannot write ") + name);
-    while (!content.empty()) {
-      const ssize_t written = ::write(fd, content.data(), content.size());
+    for (std::string_view rest = *content; !rest.empty();) {
+      const ssize_t written = ::write(fd, rest.data(), rest.size());
       if (written <= 0) HarnessFailure(std::string("cannot write ") + name);
-      content.remove_prefix(static_cast<std::size_t>(written));
+      rest.remove_prefix(static_cast<std::size_t>(written));
     }
     ::close(fd);
   }
 
   const ScratchDir& dir_;
+  std::size_t input_count_ = 0;
 };
 
-// For LLVMFuzzerInitialize: adds -artifact_prefix=<the starting directory>/
-// unless the command line names where crash files go.
+// Adds -artifact_prefix=<the starting directory>/ unless the command line
+// names where crash files go.
 inline void AddArtifactPrefix(int* argc, char*** argv) {
   for (int i = 1; i < *argc; ++i) {
     const std::string_view argument = (*argv)[i];
@@ -157,3 +183,10 @@ inline void AddArtifactPrefix(int* argc, char*** argv) {
 }
 
 }  // namespace sheet::fuzz
+
+// libFuzzer calls this once before the first input, when the target defines
+// it: each target is one source file, which includes this header once.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  sheet::fuzz::AddArtifactPrefix(argc, argv);
+  return 0;
+}

@@ -20,7 +20,7 @@
 #include "common/fatal_exit.h"
 #include "common/file_open.h"
 #include "common/output_file.h"
-#include "common/record_writer.h"
+#include "common/record_template.h"
 
 namespace {
 
@@ -59,15 +59,15 @@ long long CountElements(const Grid& grid) {
 }
 
 void WriteMesh(OutputFile& out, const Grid& grid) {
-  WriteRecord(out, "structured test mesh\n%d nodes\n%d columns\n", {grid.node_count, grid.columns});
-  WriteRecord(out, "%d,%d\n", {CountElements(grid), grid.node_count});
-  WriteRecord(out, "nodes\n");
+  WriteRecord<"structured test mesh\n%d nodes\n%d columns\n">(out, grid.node_count, grid.columns);
+  WriteRecord<"%d,%d\n">(out, CountElements(grid), grid.node_count);
+  WriteRecord<"nodes\n">(out);
   for (long long node = 0; node < grid.node_count; ++node) {
     const double x = static_cast<double>(node % grid.columns) * 1.25;
     const double y = static_cast<double>(node / grid.columns) * 0.75;
-    WriteRecord(out, "%d,%1.2lf,%1.2lf,0\n", {node + 1, x, y});
+    WriteRecord<"%d,%1.2lf,%1.2lf,0\n">(out, node + 1, x, y);
   }
-  WriteRecord(out, "end of nodes\nelements\n");
+  WriteRecord<"end of nodes\nelements\n">(out);
   long long element = 0;
   for (long long row = 0; row + 1 < grid.rows; ++row) {
     const int region = row < grid.rows / 2 ? 1 : 2;
@@ -75,10 +75,10 @@ void WriteMesh(OutputFile& out, const Grid& grid) {
       const long long a = grid.Node(row, column), b = grid.Node(row, column + 1);
       const long long c = grid.Node(row + 1, column + 1), d = grid.Node(row + 1, column);
       if (column % 2 == 0) {
-        WriteRecord(out, "%d,204,%d,%d,%d,%d,%d,0\n", {++element, region, a, b, c, d});
+        WriteRecord<"%d,204,%d,%d,%d,%d,%d,0\n">(out, ++element, region, a, b, c, d);
       } else {
-        WriteRecord(out, "%d,203,%d,%d,%d,%d,0\n", {++element, region, a, b, c});
-        WriteRecord(out, "%d,203,%d,%d,%d,%d,0\n", {++element, region, a, c, d});
+        WriteRecord<"%d,203,%d,%d,%d,%d,0\n">(out, ++element, region, a, b, c);
+        WriteRecord<"%d,203,%d,%d,%d,%d,0\n">(out, ++element, region, a, c, d);
       }
     }
   }
