@@ -4,7 +4,7 @@
 // A failure must name Ana.csv and a position within it. A sheet that reads must
 // give an AnalysisSheet whose parts agree with each other: one row per declared
 // region row, one magnet direction per "PMAG" row, one current per "COIL" row,
-// and a MaterialList holding each material number of both columns once, with
+// and a material_list holding each material number of both columns once, with
 // the row that named it first.
 #include <cstddef>
 #include <cstdint>
@@ -41,14 +41,14 @@ void CheckSheet(const AnalysisSheet& sheet) {
   Expect(sheet.coil_currents.size() == coils, "coil currents differ from COIL rows");
   Expect(sheet.coil_row_count == static_cast<std::int64_t>(coils), "CoilRowCount is wrong");
   Expect(sheet.material_list.size() == first_row.size(),
-         "the MaterialList is not each number once");
+         "material_list does not hold each number once");
   for (std::size_t i = 0; i < sheet.material_list.size(); ++i) {
     const MaterialListEntry& entry = sheet.material_list[i];
     const auto found = first_row.find(entry.material);
     Expect(found != first_row.end() && found->second == entry.row,
-           "a MaterialList entry records the wrong row");
+           "a material_list entry records the wrong row");
     Expect(i == 0 || sheet.material_list[i - 1].row <= entry.row,
-           "the MaterialList is not in order of first appearance");
+           "material_list is not in order of first appearance");
   }
 }
 

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   fuzz::Expect(state.material_properties.size() == sheet.material_list.size(),
-               "the MaterialPropertyTable is not one entry per material");
+               "material_properties is not one entry per material_list entry");
   fuzz::Expect(state.magnets.size() <= 1, "more magnets than PMAG materials");
   const std::string kEndRecords(
       "         0        0        0        0\r\n         0        0        0        0\r\n");
