@@ -372,7 +372,8 @@ TEST_P(HostileInput, EndsCleanlyWithTheRightStatus) {
 
   if (c.flat_memory) {
     if (run.peak_memory_kib < 0) {
-      GTEST_SKIP() << "peak memory is not measured here (no tracing, or a sanitizer build)";
+      GTEST_SKIP() << "peak memory is not measured here (a sanitizer build, or a Windows program "
+                      "under Wine)";
     }
     // A complete run of the unchanged example, measured the same way.
     TempDir plain;

@@ -152,7 +152,8 @@ TEST_P(LongField, EndsAsAShortFieldWouldInTheMemoryOfANormalRun) {
   }
 
   if (run.peak_memory_kib < 0) {
-    GTEST_SKIP() << "peak memory is not measured here (no tracing, or a sanitizer build)";
+    GTEST_SKIP()
+        << "peak memory is not measured here (a sanitizer build, or a Windows program under Wine)";
   }
   const long complete = CompletePeakKib(c.post);
   EXPECT_LE(run.peak_memory_kib, complete + kMemoryMarginKib)
