@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -93,6 +94,34 @@ void OpenUpForNobody(const std::string& directory) {
   }
 }
 
+// The program as the unprivileged user can start it. The build tree may lie
+// where that user cannot reach (a clone in /root, run as root), so a copy of
+// each program is made once per test process, in a directory open to all
+// that goes when the process ends.
+std::string ReachableByNobody(const std::string& program) {
+  struct Copies {
+    fs::path directory;
+    std::map<std::string, std::string> programs;
+    ~Copies() {
+      std::error_code ignored;
+      if (!directory.empty()) fs::remove_all(directory, ignored);
+    }
+  };
+  static Copies copies;
+  if (const auto found = copies.programs.find(program); found != copies.programs.end())
+    return found->second;
+  if (copies.directory.empty()) {
+    std::string name = (fs::temp_directory_path() / "sheet-programs-XXXXXX").string();
+    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    copies.directory = name;
+    ::chmod(name.c_str(), 0755);
+  }
+  const fs::path copy = copies.directory / fs::path(program).filename();
+  fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+  ::chmod(copy.c_str(), 0755);
+  return copies.programs[program] = copy.string();
+}
+
 // VmHWM of a process, in KiB; -1 when it cannot be read.
 long PeakResidentKib(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -115,7 +144,9 @@ int AnonymousFile(const char* pattern) {
 
 StartedRun::StartedRun(const std::string& directory, const std::string& program,
                        const std::vector<std::string>& arguments, const RunConditions& conditions) {
-  const std::vector<std::string> command = Command(program, conditions.native);
+  std::vector<std::string> command = Command(program, conditions.native);
+  if (conditions.unprivileged && ::geteuid() == 0 && command.size() == 1)
+    command[0] = ReachableByNobody(command[0]);
   // Under the runner, the traced process would be Wine.
   const bool trace =
       conditions.measure_peak_memory && !SHEET_ADDRESS_SANITIZER && command.size() == 1;
