@@ -3,7 +3,7 @@
 // pieces of a size taken from the input's length so that the ends of reads
 // fall anywhere; Model.msh is written to memory.
 //
-// A failure is a RunFailure, which the target catches; it must name the Gmsh
+// A failure is a RunFailure, which FailureOf catches; it must name the Gmsh
 // file, and a place in it unless it concerns the mesh as a whole. A mesh that
 // converts must give a Model.msh that sheetprep's own reading steps read to
 // the end with the counts of its counts line, whose node numbers all lie
@@ -74,18 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GmshConversion conversion(GmshSource{fuzz::kGmshName, fuzz::AsText(data, size), largest_read},
                             1.0);
   std::string model;
-  try {
+  const auto failure = fuzz::FailureOf([&] {
     conversion.Check();
     OutputFile out(&model, kMeshFileName);
     const std::string header[3] = {"Gmsh mesh mesh.msh", "converted by sheetmesh", "fuzzing"};
     conversion.Write(out, header);
     out.Close();
-  } catch (const RunFailure& failure) {
-    fuzz::Expect(failure.reason().file == fuzz::kGmshName, "the failure names another file");
-    const FailureReason& reason = failure.reason();
-    fuzz::Expect(
-        (reason.line >= 1 && reason.column >= 1) || (reason.line == 0 && reason.column == 0),
-        "the failure has a broken position");
+  });
+  if (failure) {
+    fuzz::Expect(failure->file == fuzz::kGmshName, "the failure names another file");
+    fuzz::Expect((failure->line >= 1 && failure->column >= 1) ||
+                     (failure->line == 0 && failure->column == 0),
+                 "the failure has a broken position");
     return 0;
   }
   fuzz::CheckModelMsh(model, conversion.report());

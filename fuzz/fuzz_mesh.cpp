@@ -6,7 +6,7 @@
 // writing t-cntl-data.txt, t-node-data.txt and t-felm-data.txt to memory, so
 // that every value read also goes through the output templates.
 //
-// A failure is a RunFailure, which the target catches; it must name Model.msh
+// A failure is a RunFailure, which FailureOf catches; it must name Model.msh
 // and a position within it. A mesh that reads must have given exactly as many
 // node and element records as its counts line declares, and Model.msh must be
 // closed. The counts themselves are never trusted: each loop ends with the
@@ -48,16 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string node_text;
   std::string element_text;
   LineBuffer line;
-  try {
+  const auto failure = fuzz::FailureOf([&] {
     OutputFile control(&control_text, kControlDataName);
     mesh.counts = WriteControlData(*mesh.reader, control, sheet, 0, line);
     control.Close();
     WriteNodeAndElementFiles(mesh, OutputTarget::Memory(kNodeDataName, &node_text),
                              OutputTarget::Memory(kElementDataName, &element_text), line);
-  } catch (const RunFailure& failure) {
-    fuzz::Expect(failure.reason().file == kMeshFileName, "the failure names another file");
-    fuzz::Expect(failure.reason().line >= 1 && failure.reason().column >= 1,
-                 "the failure has no position");
+  });
+  if (failure) {
+    fuzz::Expect(failure->file == kMeshFileName, "the failure names another file");
+    fuzz::Expect(failure->line >= 1 && failure->column >= 1, "the failure has no position");
     return 0;
   }
   fuzz::Expect(mesh.reader == nullptr, "Model.msh is left open");
