@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -134,14 +135,46 @@ TEST(PreparationRun, ReadOnlyOutputStopsTheRun) {
 
 // Another program holding an output open (a viewer, a spreadsheet) makes its
 // open fail; the file it holds is not emptied.
-TEST(PreparationRun, OutputHeldByAnotherProgramIsLeftAlone) {
+// Another program that holds a file open takes a lock on it: a flock, or a
+// POSIX record lock over the whole file, as spreadsheets such as LibreOffice
+// take it. sheetprep sees both kinds.
+struct HeldBy {
+  const char* name;
+  bool record_lock;  // else a flock
+  bool exclusive;
+};
+
+void PrintTo(const HeldBy& held, std::ostream* out) { *out << held.name; }
+
+// Opens `path` as the other program would and takes its lock; -1 on failure.
+int Hold(const std::string& path, const HeldBy& held) {
+  const int fd = ::open(path.c_str(), held.exclusive ? O_RDWR : O_RDONLY);
+  if (fd < 0) return -1;
+  int locked = 0;
+  if (held.record_lock) {
+    struct flock whole_file = {};
+    whole_file.l_type = held.exclusive ? F_WRLCK : F_RDLCK;
+    whole_file.l_whence = SEEK_SET;  // from the start, l_len 0: to the end, whatever it grows to
+    locked = ::fcntl(fd, F_SETLK, &whole_file);
+  } else {
+    locked = ::flock(fd, held.exclusive ? LOCK_EX : LOCK_SH);
+  }
+  if (locked != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+class HeldFile : public ::testing::TestWithParam<HeldBy> {};
+
+TEST_P(HeldFile, AnOutputIsLeftAsItWas) {
   TempDir dir;
   dir.Write("Ana.csv", kEmptyModelAna);
   dir.Write("Model.msh", kOneNodeMesh);
   dir.Write("ch-curr-data.txt", "held by a viewer");
-  const int held = ::open((dir / "ch-curr-data.txt").c_str(), O_RDONLY);
+  const int held = Hold(dir / "ch-curr-data.txt", GetParam());
   ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_SH), 0);
   const RunResult run = Prep(dir, {"-v"});
   ::close(held);
   EXPECT_EQ(run.exit_status, 1);
@@ -152,19 +185,32 @@ TEST(PreparationRun, OutputHeldByAnotherProgramIsLeftAlone) {
   EXPECT_FALSE(dir.Exists("g-belm-data.txt"));
 }
 
-TEST(PreparationRun, InputBeingWrittenByAnotherProgramCannotBeRead) {
+// Readers share an input; a program that writes it holds it exclusively.
+TEST_P(HeldFile, AnInputIsReadUnlessBeingWritten) {
   TempDir dir;
   dir.Write("Ana.csv", kEmptyModelAna);
-  const int writer = ::open((dir / "Ana.csv").c_str(), O_WRONLY);
-  ASSERT_GE(writer, 0);
-  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+  const int other = Hold(dir / "Ana.csv", GetParam());
+  ASSERT_GE(other, 0);
   const RunResult run = Prep(dir, {"-v"});
-  ::close(writer);
+  ::close(other);
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_error,
-            "sheetprep: Ana.csv: cannot open for reading: in use by another program\n");
-  EXPECT_FALSE(dir.Exists("t-dimension-data.txt"));
+  if (GetParam().exclusive) {
+    EXPECT_EQ(run.standard_error,
+              "sheetprep: Ana.csv: cannot open for reading: in use by another program\n");
+    EXPECT_FALSE(dir.Exists("t-dimension-data.txt"));
+  } else {  // read, and the run goes on to the missing Model.msh
+    EXPECT_EQ(run.standard_error,
+              "sheetprep: Model.msh: cannot open for reading: no such file or directory\n");
+    EXPECT_EQ(dir.Read("t-dimension-data.txt"), "0\r\n");
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, HeldFile,
+                         ::testing::Values(HeldBy{"SharedFlock", false, false},
+                                           HeldBy{"ExclusiveFlock", false, true},
+                                           HeldBy{"SharedRecordLock", true, false},
+                                           HeldBy{"ExclusiveRecordLock", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A write that fails (a full disk) is a failure, not a silent success.
 TEST(PreparationRun, FailedWriteIsAFailure) {
