@@ -43,6 +43,12 @@ inline constexpr const char* kElementVolumeFileName = "t-felm-vole.tmp";
 inline constexpr std::array<const char*, 4> kResultFileNames = {
     kNodeResultFileName, kElementResultFileName, kElementCentreFileName, kElementVolumeFileName};
 
+// What sheetpost and sheetview read, in this order: Ana.csv, Model.msh and
+// the four result files.
+inline constexpr std::array<const char*, 6> kPostInputNames = {
+    kAnalysisSheetName,     kMeshFileName,          kNodeResultFileName,
+    kElementResultFileName, kElementCentreFileName, kElementVolumeFileName};
+
 // sheetpost's one output, for the viewer.
 inline constexpr const char* kPostFileName = "Model_post.pst";
 

@@ -42,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            kCounts[data[0] % kCounts.size()] + "," +
                            kCounts[data[1] % kCounts.size()] + "\r\n";
   const ScratchRun run(
-      AsText(data + 2, size - 2),
-      {kNodeResultFileName, kElementResultFileName, kElementCentreFileName, kElementVolumeFileName},
+      AsText(data + 2, size - 2), kResultFileNames,
       {{kAnalysisSheetName, "Fuzzed results,,,\r\n2DIM\r\n"}, {kMeshFileName, mesh}});
   if (FailureOf(RunPostProcessing)) return 0;
   const std::string post = run.Read(kPostFileName).value_or("");

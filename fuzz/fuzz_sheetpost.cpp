@@ -21,9 +21,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sheet;
   using namespace sheet::fuzz;
-  const ScratchRun run(AsText(data, size),
-                       {kAnalysisSheetName, kMeshFileName, kNodeResultFileName,
-                        kElementResultFileName, kElementCentreFileName, kElementVolumeFileName});
+  const ScratchRun run(AsText(data, size), kPostInputNames);
   const bool succeeded = !FailureOf(RunPostProcessing);
   Expect(run.FileCount() == run.InputCount() + run.Exists(kPostFileName),
          "the run left a file of another name");

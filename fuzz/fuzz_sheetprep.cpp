@@ -21,7 +21,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sheet;
   using namespace sheet::fuzz;
-  const ScratchRun run(AsText(data, size), {kAnalysisSheetName, kMaterialSheetName, kMeshFileName});
+  const ScratchRun run(AsText(data, size), kModelFileNames);
   const bool succeeded = !FailureOf(RunPreparation);
   std::size_t written = 0;
   while (written < std::size(kSolverInputNames) && run.Exists(kSolverInputNames[written]))

@@ -23,9 +23,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sheet;
   using namespace sheet::fuzz;
-  const ScratchRun run(AsText(data, size),
-                       {kAnalysisSheetName, kMeshFileName, kNodeResultFileName,
-                        kElementResultFileName, kElementCentreFileName, kElementVolumeFileName});
+  const ScratchRun run(AsText(data, size), kPostInputNames);
   ViewOptions options;
   options.picture = false;
   if (FailureOf([&] { RunView(options); })) {

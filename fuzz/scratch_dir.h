@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -93,7 +94,7 @@ class ScratchRun {
 
   // The files named in `split` take the parts of `input` in turn, as
   // fuzz/input_parts.h splits it; the `fixed` ones are written as given.
-  ScratchRun(std::string_view input, std::initializer_list<const char*> split,
+  ScratchRun(std::string_view input, std::span<const char* const> split,
              std::initializer_list<File> fixed = {})
       : dir_(ScratchDir::Get()) {
     dir_.Empty();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string_view>
 
 #include "tests/support/example_model.h"
@@ -247,10 +248,10 @@ void Damage(std::string& text, Random& random, const std::string& name, std::str
 }
 
 void DamageSome(std::map<std::string, std::string>& files, Random& random,
-                const std::vector<std::string>& names, std::string& made) {
+                std::span<const char* const> names, std::string& made) {
   const std::size_t times = 1 + random.Below(3);
   for (std::size_t k = 0; k < times; ++k) {
-    const std::string& name = names[random.Below(names.size())];
+    const std::string name = names[random.Below(names.size())];
     Damage(files[name], random, name, made);
   }
 }
@@ -360,7 +361,7 @@ GeneratedCase PrepCase(Random& random) {
                    c.made);
   }
   if (random.Percent(50)) {
-    DamageSome(c.files, random, {kAnalysisSheetName, kMaterialSheetName, kMeshFileName}, c.made);
+    DamageSome(c.files, random, kModelFileNames, c.made);
   }
   return c;
 }
@@ -375,10 +376,7 @@ GeneratedCase ResultCase(Random& random) {
     c.files[name] = bytes;
   }
   if (random.Percent(50)) {
-    DamageSome(c.files, random,
-               {kAnalysisSheetName, kMeshFileName, kNodeResultFileName, kElementResultFileName,
-                kElementCentreFileName, kElementVolumeFileName},
-               c.made);
+    DamageSome(c.files, random, kPostInputNames, c.made);
   }
   return c;
 }
@@ -409,7 +407,10 @@ GeneratedCase MeshCase(Random& random) {
     c.arguments.insert(c.arguments.end(), {"--scale", scale});
   }
   if (random.Percent(15)) c.arguments.insert(c.arguments.end(), {"-o", "out.msh"});
-  if (random.Percent(50)) DamageSome(c.files, random, {"mesh.msh"}, c.made);
+  if (random.Percent(50)) {
+    const char* const gmsh_mesh[] = {"mesh.msh"};
+    DamageSome(c.files, random, gmsh_mesh, c.made);
+  }
   c.arguments.push_back("mesh.msh");
   return c;
 }
