@@ -26,7 +26,7 @@
 #include <unistd.h>
 
 #include "bench/timed_run.h"
-#include "common/file_names.h"
+#include "formats/file_names.h"
 
 namespace fs = std::filesystem;
 

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "common/file_names.h"
 #include "common/format_number.h"
-#include "common/mesh_reader.h"
 #include "common/output_file.h"
 #include "common/record_template.h"
 #include "common/text_reader.h"
+#include "formats/file_names.h"
+#include "formats/model_msh_reader.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-// Decoding the little-endian integers and IEEE 754 doubles of the solver's
-// binary files (and of binary Gmsh meshes). The programs are built for little-endian hosts only
-// (the field scanner reads eight characters as one word too), so a decode is a copy.
+// Decoding and encoding the little-endian integers and IEEE 754 doubles of
+// the solver's binary files (and decoding those of binary Gmsh meshes). The programs are built for
+// little-endian hosts only (the field scanner reads eight characters as one word too), so a decode
+// is a copy.
 #pragma once
 
 #include <bit>
@@ -35,6 +36,14 @@ inline double DecodeDouble(const unsigned char* bytes) {
   std::uint64_t bits;
   std::memcpy(&bits, bytes, sizeof bits);
   return std::bit_cast<double>(bits);
+}
+
+inline void EncodeInt32(unsigned char* bytes, std::int32_t value) {
+  std::memcpy(bytes, &value, sizeof value);
+}
+
+inline void EncodeDouble(unsigned char* bytes, double value) {
+  std::memcpy(bytes, &value, sizeof value);
 }
 
 }  // namespace sheet

@@ -11,11 +11,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/file_names.h"
 #include "common/text_reader.h"
+#include "formats/analysis_sheet.h"
+#include "formats/file_names.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
-#include "prep/analysis_sheet.h"
 #include "prep/run_state.h"
 
 namespace sheet::fuzz {

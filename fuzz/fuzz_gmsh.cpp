@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "common/fatal_exit.h"
-#include "common/file_names.h"
 #include "common/line_buffer.h"
-#include "common/mesh_reader.h"
 #include "common/output_file.h"
 #include "common/text_reader.h"
+#include "formats/file_names.h"
+#include "formats/model_msh_reader.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "mesh/element_geometry.h"

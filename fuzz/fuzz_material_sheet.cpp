@@ -14,12 +14,12 @@
 #include <string>
 #include <string_view>
 
-#include "common/file_names.h"
 #include "common/text_reader.h"
+#include "formats/analysis_sheet.h"
+#include "formats/file_names.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "fuzz/scratch_dir.h"
-#include "prep/analysis_sheet.h"
 #include "prep/bh_table.h"
 #include "prep/property_table.h"
 #include "prep/run_state.h"

@@ -18,11 +18,11 @@
 #include <string>
 
 #include "common/fatal_exit.h"
-#include "common/file_names.h"
 #include "common/line_buffer.h"
 #include "common/output_file.h"
 #include "common/output_target.h"
 #include "common/text_reader.h"
+#include "formats/file_names.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "prep/control_data.h"

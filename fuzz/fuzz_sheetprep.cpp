@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <iterator>
 
-#include "common/file_names.h"
+#include "formats/file_names.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "fuzz/scratch_dir.h"

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/file_names.h"
-#include "common/result_records.h"
+#include "formats/file_names.h"
+#include "formats/result_records.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
 #include "fuzz/scratch_dir.h"

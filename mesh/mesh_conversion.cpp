@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "common/fatal_exit.h"
+#include "formats/model_msh_writer.h"
 #include "mesh/element_geometry.h"
 #include "mesh/gmsh_element.h"
-#include "mesh/model_msh_writer.h"
 
 namespace sheet {
 namespace {

@@ -7,15 +7,16 @@
 #include "common/binary_reader.h"
 #include "common/expect.h"
 #include "common/fatal_exit.h"
-#include "common/file_names.h"
 #include "common/file_open.h"
 #include "common/line_buffer.h"
-#include "common/mesh_reader.h"
 #include "common/output_file.h"
 #include "common/record_template.h"
-#include "common/result_records.h"
-#include "common/result_sections.h"
 #include "common/text_reader.h"
+#include "formats/analysis_sheet.h"
+#include "formats/file_names.h"
+#include "formats/model_msh_reader.h"
+#include "formats/result_records.h"
+#include "formats/result_sections.h"
 
 namespace sheet {
 namespace {
@@ -81,7 +82,7 @@ std::string RunPostProcessing() {
   LineBuffer title;
   {
     TextReader ana(OpenInput(kAnalysisSheetName), kAnalysisSheetName);
-    ExpectLine(ana, title, "the title line");
+    ReadTitleLine(ana, title);
   }
   MeshCounts counts;
   {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/file_names.h"
+#include "formats/file_names.h"
 
 namespace sheet {
 

@@ -3,9 +3,9 @@
 // control data and property table stages.
 #pragma once
 
-#include "common/file_names.h"
 #include "common/output_file.h"
 #include "common/text_source.h"
+#include "formats/file_names.h"
 #include "prep/run_state.h"
 
 namespace sheet {

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "common/file_names.h"
 #include "common/line_buffer.h"
-#include "common/mesh_reader.h"
 #include "common/output_file.h"
 #include "common/text_reader.h"
+#include "formats/file_names.h"
+#include "formats/model_msh_reader.h"
 #include "prep/run_state.h"
 
 namespace sheet {

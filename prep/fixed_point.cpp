@@ -4,11 +4,11 @@
 
 #include "common/expect.h"
 #include "common/fatal_exit.h"
-#include "common/file_names.h"
 #include "common/file_open.h"
 #include "common/line_buffer.h"
-#include "common/mesh_reader.h"
 #include "common/record_template.h"
+#include "formats/file_names.h"
+#include "formats/model_msh_reader.h"
 
 namespace sheet {
 

@@ -1,8 +1,8 @@
 #include "prep/fixed_solver_files.h"
 
-#include "common/file_names.h"
 #include "common/file_open.h"
 #include "common/record_template.h"
+#include "formats/file_names.h"
 
 namespace sheet {
 namespace {

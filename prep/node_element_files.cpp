@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "common/expect.h"
-#include "common/mesh_reader.h"
 #include "common/output_file.h"
 #include "common/record_template.h"
+#include "formats/model_msh_reader.h"
 
 namespace sheet {
 namespace {

@@ -4,9 +4,9 @@
 // of the nodes, whose centre the fixed point stage needs.
 #pragma once
 
-#include "common/file_names.h"
 #include "common/line_buffer.h"
 #include "common/output_target.h"
+#include "formats/file_names.h"
 #include "prep/run_state.h"
 
 namespace sheet {

@@ -1,6 +1,6 @@
 #include "prep/preparation_run.h"
 
-#include "prep/analysis_sheet.h"
+#include "formats/analysis_sheet.h"
 #include "prep/bh_table.h"
 #include "prep/control_data.h"
 #include "prep/fixed_point.h"

@@ -7,9 +7,9 @@
 #include <unordered_map>
 
 #include "common/fatal_exit.h"
-#include "common/file_names.h"
 #include "common/file_open.h"
 #include "common/record_template.h"
+#include "formats/file_names.h"
 
 namespace sheet {
 namespace {

@@ -16,11 +16,16 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "common/file_names.h"
+#include "common/fatal_exit.h"
+#include "common/file_open.h"
+#include "common/output_file.h"
+#include "formats/file_names.h"
+#include "formats/model_msh_writer.h"
 
 namespace {
 
@@ -48,13 +53,6 @@ Region RegionAt(double x, double y) {
   return kAir;
 }
 
-std::string Number(double value, int decimals) {
-  char text[64];
-  const auto result =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-  return std::string(text, result.ptr);
-}
-
 std::string Scientific(double value) {
   char text[64];
   const auto result =
@@ -72,6 +70,34 @@ bool WriteText(const std::string& path, const std::string& text, bool crlf) {
   if (file == nullptr) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   return std::fclose(file) == 0 && written;
+}
+
+struct Element {
+  Region region;
+  std::vector<std::uint32_t> corners;
+};
+
+bool WriteMesh(const std::string& path, const std::vector<std::array<double, 2>>& nodes,
+               const std::vector<Element>& elements) {
+  try {
+    sheet::OutputFile out(sheet::OpenOutput(path.c_str()), path);
+    const std::string header[3] = {"C-core actuator", "exported by make_example", "units mm"};
+    sheet::WriteModelMshHead(out, header, static_cast<std::uint32_t>(elements.size()),
+                             static_cast<std::uint32_t>(nodes.size()));
+    std::uint32_t number = 0;
+    for (const auto& node : nodes) sheet::WriteModelMshNode(out, ++number, node[0], node[1], 6);
+    sheet::WriteModelMshNodesEnd(out);
+    number = 0;
+    for (const Element& element : elements) {
+      sheet::WriteModelMshElement(out, ++number, element.region, element.corners.data(),
+                                  static_cast<int>(element.corners.size()));
+    }
+    sheet::WriteModelMshEnd(out);
+    out.Close();
+    return true;
+  } catch (const sheet::RunFailure&) {
+    return false;
+  }
 }
 
 const char kAnalysisSheet[] =
@@ -147,9 +173,9 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   const int nodes_x = kCellsX + 1;
-  auto node_at = [&](int i, int j) { return j * nodes_x + i + 1; };
+  auto node_at = [&](int i, int j) { return static_cast<std::uint32_t>(j * nodes_x + i + 1); };
 
-  std::string nodes;
+  std::vector<std::array<double, 2>> nodes;
   std::string results_nodes;
   int node_count = 0;
   for (int j = 0; j <= kCellsY; ++j) {
@@ -157,23 +183,19 @@ int main(int argc, char** argv) {
       ++node_count;
       const double x = i * kCell;
       const double y = j * kCell;
-      nodes += std::to_string(node_count) + std::string(",") + Number(x, 6) + std::string(",") +
-               Number(y, 6) + ",0\n";
+      nodes.push_back({x, y});
       results_nodes += std::string("node ") + std::to_string(node_count) + std::string(" ") +
                        Scientific(Potential(x, y)) + "\n";
     }
   }
 
-  std::string elements;
+  std::vector<Element> elements;
   std::string results_elements;
   int element_count = 0;
-  auto add_element = [&](int type, Region region, std::vector<int> corners,
+  auto add_element = [&](Region region, std::vector<std::uint32_t> corners,
                          const std::vector<std::array<double, 2>>& points) {
     ++element_count;
-    elements += std::to_string(element_count) + std::string(",") + std::to_string(type) +
-                std::string(",") + std::to_string(region);
-    for (int corner : corners) elements += std::string(",") + std::to_string(corner);
-    elements += ",0\n";
+    elements.push_back({region, std::move(corners)});
     double cx = 0, cy = 0;
     for (const auto& p : points) cx += p[0], cy += p[1];
     cx /= static_cast<double>(points.size());
@@ -197,21 +219,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kCellsX; ++i) {
       const double x0 = i * kCell, x1 = x0 + kCell, y0 = j * kCell, y1 = y0 + kCell;
       const Region region = RegionAt((x0 + x1) / 2, (y0 + y1) / 2);
-      const int a = node_at(i, j), b = node_at(i + 1, j), c = node_at(i + 1, j + 1),
-                d = node_at(i, j + 1);
+      const std::uint32_t a = node_at(i, j), b = node_at(i + 1, j), c = node_at(i + 1, j + 1),
+                          d = node_at(i, j + 1);
       if (region == kAir) {
-        add_element(203, region, {a, b, c}, {{x0, y0}, {x1, y0}, {x1, y1}});
-        add_element(203, region, {a, c, d}, {{x0, y0}, {x1, y1}, {x0, y1}});
+        add_element(region, {a, b, c}, {{x0, y0}, {x1, y0}, {x1, y1}});
+        add_element(region, {a, c, d}, {{x0, y0}, {x1, y1}, {x0, y1}});
       } else {
-        add_element(204, region, {a, b, c, d}, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+        add_element(region, {a, b, c, d}, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
       }
     }
   }
 
-  const std::string mesh = std::string("C-core actuator\nexported by make_example\nunits mm\n") +
-                           std::to_string(element_count) + std::string(",") +
-                           std::to_string(node_count) + "\nNodes\n" + nodes +
-                           "End of nodes\nElements\n" + elements + "End of elements\n";
   const std::string results =
       "# solver results of the C-core example: A in Wb/m per node,\n"
       "# B in T, centre in m and area in m^2 per element\n" +
@@ -219,7 +237,7 @@ int main(int argc, char** argv) {
   const std::string in = dir + "/";
   const bool ok = WriteText(in + sheet::kAnalysisSheetName, kAnalysisSheet, true) &&
                   WriteText(in + sheet::kMaterialSheetName, kMaterialSheet, true) &&
-                  WriteText(in + sheet::kMeshFileName, mesh, true) &&
+                  WriteMesh(in + sheet::kMeshFileName, nodes, elements) &&
                   WriteText(dir + "/results.txt", results, false);
   if (!ok) {
     std::fprintf(stderr, "make_example: cannot write into %s\n", dir.c_str());

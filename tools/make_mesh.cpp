@@ -20,12 +20,11 @@
 #include "common/fatal_exit.h"
 #include "common/file_open.h"
 #include "common/output_file.h"
-#include "common/record_template.h"
+#include "formats/model_msh_writer.h"
 
 namespace {
 
 using sheet::OutputFile;
-using sheet::WriteRecord;
 
 void Say(std::string_view text) {
   while (!text.empty()) {
@@ -59,29 +58,35 @@ long long CountElements(const Grid& grid) {
 }
 
 void WriteMesh(OutputFile& out, const Grid& grid) {
-  WriteRecord<"structured test mesh\n%d nodes\n%d columns\n">(out, grid.node_count, grid.columns);
-  WriteRecord<"%d,%d\n">(out, CountElements(grid), grid.node_count);
-  WriteRecord<"nodes\n">(out);
+  const std::string header[3] = {"structured test mesh", std::to_string(grid.node_count) + " nodes",
+                                 std::to_string(grid.columns) + " columns"};
+  sheet::WriteModelMshHead(out, header, static_cast<std::uint32_t>(CountElements(grid)),
+                           static_cast<std::uint32_t>(grid.node_count));
   for (long long node = 0; node < grid.node_count; ++node) {
     const double x = static_cast<double>(node % grid.columns) * 1.25;
     const double y = static_cast<double>(node / grid.columns) * 0.75;
-    WriteRecord<"%d,%1.2lf,%1.2lf,0\n">(out, node + 1, x, y);
+    sheet::WriteModelMshNode(out, static_cast<std::uint32_t>(node + 1), x, y, 2);
   }
-  WriteRecord<"end of nodes\nelements\n">(out);
-  long long element = 0;
+  sheet::WriteModelMshNodesEnd(out);
+  std::uint32_t element = 0;
   for (long long row = 0; row + 1 < grid.rows; ++row) {
     const int region = row < grid.rows / 2 ? 1 : 2;
     for (long long column = 0; column < grid.CellsInRow(row); ++column) {
-      const long long a = grid.Node(row, column), b = grid.Node(row, column + 1);
-      const long long c = grid.Node(row + 1, column + 1), d = grid.Node(row + 1, column);
+      const auto a = static_cast<std::uint32_t>(grid.Node(row, column));
+      const auto b = static_cast<std::uint32_t>(grid.Node(row, column + 1));
+      const auto c = static_cast<std::uint32_t>(grid.Node(row + 1, column + 1));
+      const auto d = static_cast<std::uint32_t>(grid.Node(row + 1, column));
       if (column % 2 == 0) {
-        WriteRecord<"%d,204,%d,%d,%d,%d,%d,0\n">(out, ++element, region, a, b, c, d);
+        const std::uint32_t quadrilateral[4] = {a, b, c, d};
+        sheet::WriteModelMshElement(out, ++element, region, quadrilateral, 4);
       } else {
-        WriteRecord<"%d,203,%d,%d,%d,%d,0\n">(out, ++element, region, a, b, c);
-        WriteRecord<"%d,203,%d,%d,%d,%d,0\n">(out, ++element, region, a, c, d);
+        const std::uint32_t first[3] = {a, b, c}, second[3] = {a, c, d};
+        sheet::WriteModelMshElement(out, ++element, region, first, 3);
+        sheet::WriteModelMshElement(out, ++element, region, second, 3);
       }
     }
   }
+  sheet::WriteModelMshEnd(out);
 }
 
 }  // namespace

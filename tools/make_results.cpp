@@ -28,7 +28,6 @@
 // The four files are written into the current directory (or DIR), created or
 // emptied, each holding its records in the order of the description; a file
 // without records is written empty. Integers and reals are little-endian.
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -42,7 +41,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "common/file_names.h"
+#include "formats/file_names.h"
+#include "formats/result_records.h"
 
 namespace {
 
@@ -71,16 +71,6 @@ void Print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), s
 struct DescriptionError {
   std::string message;
 };
-
-void PutInt32(std::string& out, std::size_t offset, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (int b = 0; b < 4; ++b) out[offset + b] = static_cast<char>(bits >> (8 * b) & 0xFF);
-}
-
-void PutDouble(std::string& out, std::size_t offset, double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  for (int b = 0; b < 8; ++b) out[offset + b] = static_cast<char>(bits >> (8 * b) & 0xFF);
-}
 
 std::vector<std::string_view> SplitFields(std::string_view line) {
   std::vector<std::string_view> fields;
@@ -144,7 +134,7 @@ class Description {
     const std::string_view kind = fields[0];
     if (kind == "fill") {
       if (fields.size() != 2) throw DescriptionError{"fill takes one byte"};
-      fill_ = static_cast<char>(ParseByte(fields[1]));
+      fill_ = ParseByte(fields[1]);
       return;
     }
     if (kind == "bytes") {
@@ -183,37 +173,46 @@ class Description {
       }
     };
     std::string record;
+    auto encode = [&](std::size_t size, auto encode_record) {
+      std::vector<unsigned char> bytes(size);
+      encode_record(bytes.data());
+      record.assign(bytes.begin(), bytes.end());
+    };
     switch (file) {
-      case kNode:
+      case kNode: {
         require(1, 2, "1 or 2");
-        record.assign(16, fill_);
-        PutInt32(record, 0, ParseInt(fields[1]));
-        PutDouble(record, 8, real(2));
+        const sheet::NodeResultRecord node{ParseInt(fields[1]), real(2)};
+        encode(sheet::kNodeResultSize,
+               [&](unsigned char* b) { sheet::EncodeNodeResult(b, node, fill_); });
         break;
-      case kElement:
+      }
+      case kElement: {
         require(1, 4, "1 or 4");
-        record.assign(112, fill_);
-        PutInt32(record, 0, ParseInt(fields[1]));
-        for (int c = 0; c < 3; ++c) PutDouble(record, 16 + 8 * c, real(2 + c));
+        const sheet::ElementResultRecord element{ParseInt(fields[1]), {real(2), real(3), real(4)}};
+        encode(sheet::kElementResultSize,
+               [&](unsigned char* b) { sheet::EncodeElementResult(b, element, fill_); });
         break;
-      case kCentre:
+      }
+      case kCentre: {
         require(4, 4, "4");
-        record.assign(28, '\0');
-        PutInt32(record, 0, ParseInt(fields[1]));
-        for (int c = 0; c < 3; ++c) PutDouble(record, 4 + 8 * c, real(2 + c));
+        const sheet::ElementCentreRecord centre{ParseInt(fields[1]), {real(2), real(3), real(4)}};
+        encode(sheet::kElementCentreSize,
+               [&](unsigned char* b) { sheet::EncodeElementCentre(b, centre); });
         break;
-      default:
+      }
+      default: {
         require(2, 2, "2");
-        record.assign(12, '\0');
-        PutInt32(record, 0, ParseInt(fields[1]));
-        PutDouble(record, 4, real(2));
+        const sheet::ElementVolumeRecord volume{ParseInt(fields[1]), real(2)};
+        encode(sheet::kElementVolumeSize,
+               [&](unsigned char* b) { sheet::EncodeElementVolume(b, volume); });
         break;
+      }
     }
     return record;
   }
 
   std::string files_[kFileCount];
-  char fill_ = '\0';
+  unsigned char fill_ = 0;
 };
 
 bool ReadAll(int fd, std::string& text) {

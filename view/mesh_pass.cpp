@@ -1,7 +1,7 @@
 #include "view/mesh_pass.h"
 
 #include "common/expect.h"
-#include "common/file_names.h"
+#include "formats/file_names.h"
 
 namespace sheet {
 

@@ -11,8 +11,8 @@
 
 #include "common/file_open.h"
 #include "common/line_buffer.h"
-#include "common/mesh_reader.h"
 #include "common/text_reader.h"
+#include "formats/model_msh_reader.h"
 
 namespace sheet {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/fatal_exit.h"
-#include "common/file_names.h"
+#include "formats/file_names.h"
 #include "view/colour_maps.h"
 #include "view/contours.h"
 #include "view/mesh_pass.h"

@@ -1,11 +1,7 @@
 #include "view/region_kinds.h"
 
-#include "common/expect.h"
-#include "common/file_names.h"
 #include "common/file_open.h"
-#include "common/line_buffer.h"
-#include "common/text_reader.h"
-#include "prep/analysis_sheet.h"
+#include "formats/file_names.h"
 
 namespace sheet {
 
@@ -39,27 +35,13 @@ KindCode RegionTable::KindOf(std::int32_t region) const {
   return kOrdinaryKind;
 }
 
-std::string DisplayTitle(std::string_view line) {
-  line = line.substr(0, line.find('\0'));
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ',' ||
-                           line.back() == ' ' || line.back() == '\t')) {
-    line.remove_suffix(1);
-  }
-  return std::string(line);
-}
-
 RegionTable ReadRegionTable() {
   RegionTable table;
   if (!FileExists(kAnalysisSheetName)) return table;
   table.present = true;
-  {
-    TextReader ana(OpenInput(kAnalysisSheetName), kAnalysisSheetName);
-    LineBuffer title;
-    ExpectLine(ana, title, "the title line");
-    table.title = DisplayTitle(title.view());
-  }
   AnalysisSheet sheet;
   ReadAnalysisSheet(sheet);
+  table.title = DisplayTitle(sheet.title);
   table.rows = std::move(sheet.rows);
   return table;
 }

@@ -1,5 +1,5 @@
 #include "view/result_files.h"
-#include "common/file_names.h"
+#include "formats/file_names.h"
 
 namespace sheet {
 

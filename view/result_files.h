@@ -9,11 +9,11 @@
 #include <string>
 
 #include "common/binary_reader.h"
-#include "common/file_names.h"
 #include "common/file_open.h"
-#include "common/mesh_reader.h"
-#include "common/result_records.h"
-#include "common/result_sections.h"
+#include "formats/file_names.h"
+#include "formats/model_msh_reader.h"
+#include "formats/result_records.h"
+#include "formats/result_sections.h"
 
 namespace sheet {
 

@@ -3,7 +3,7 @@
 #include <bit>
 #include <limits>
 
-#include "common/result_sections.h"
+#include "formats/result_sections.h"
 
 namespace sheet {
 namespace {

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/mesh_reader.h"
 #include "common/positional_output.h"
 #include "common/replacing_output.h"
-#include "common/result_records.h"
+#include "formats/model_msh_reader.h"
+#include "formats/result_records.h"
 #include "view/placed_array.h"
 #include "view/region_kinds.h"
 #include "view/vtu_layout.h"

@@ -6,10 +6,13 @@
 // description built here.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/output_file.h"
+#include "formats/model_msh_writer.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
 
@@ -30,33 +33,37 @@ struct GridModel {
   double Y(int j) const { return height * j / ny; }
 
   std::string Mesh() const {
-    std::string text = "grid\r\nfor sheetview\r\nunits mm\r\n";
-    text += std::to_string(ElementCount()) + "," + std::to_string(NodeCount()) + "\r\nNodes\r\n";
+    std::string text;
+    OutputFile out(&text, "Model.msh");
+    const std::string header[3] = {"grid", "for sheetview", "units mm"};
+    WriteModelMshHead(out, header, static_cast<std::uint32_t>(ElementCount()),
+                      static_cast<std::uint32_t>(NodeCount()));
     for (int j = 0; j <= ny; ++j) {
       for (int i = 0; i <= nx; ++i) {
-        text += std::to_string(Node(i, j)) + "," + std::to_string(X(i)) + "," +
-                std::to_string(Y(j)) + ",0\r\n";
+        WriteModelMshNode(out, static_cast<std::uint32_t>(Node(i, j)), X(i), Y(j), 6);
       }
     }
-    text += "End of nodes\r\nElements\r\n";
-    int element = 0;
+    WriteModelMshNodesEnd(out);
+    std::uint32_t element = 0;
     for (int j = 0; j < ny; ++j) {
       for (int i = 0; i < nx; ++i) {
-        const std::string a = std::to_string(Node(i, j)), b = std::to_string(Node(i + 1, j)),
-                          c = std::to_string(Node(i + 1, j + 1)),
-                          d = std::to_string(Node(i, j + 1));
-        const std::string region = std::to_string(this->region(i, j));
+        const auto a = static_cast<std::uint32_t>(Node(i, j));
+        const auto b = static_cast<std::uint32_t>(Node(i + 1, j));
+        const auto c = static_cast<std::uint32_t>(Node(i + 1, j + 1));
+        const auto d = static_cast<std::uint32_t>(Node(i, j + 1));
+        const std::int32_t in_region = region(i, j);
         if (triangles && i % 2 == 1) {
-          text +=
-              std::to_string(++element) + ",203," + region + "," + a + "," + b + "," + c + ",0\r\n";
-          text +=
-              std::to_string(++element) + ",203," + region + "," + a + "," + c + "," + d + ",0\r\n";
+          const std::uint32_t first[3] = {a, b, c}, second[3] = {a, c, d};
+          WriteModelMshElement(out, ++element, in_region, first, 3);
+          WriteModelMshElement(out, ++element, in_region, second, 3);
         } else {
-          text += std::to_string(++element) + ",204," + region + "," + a + "," + b + "," + c + "," +
-                  d + ",0\r\n";
+          const std::uint32_t quadrilateral[4] = {a, b, c, d};
+          WriteModelMshElement(out, ++element, in_region, quadrilateral, 4);
         }
       }
     }
+    WriteModelMshEnd(out);
+    out.Close();
     return text;
   }
 };

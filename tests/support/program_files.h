@@ -1,4 +1,4 @@
-// The programs' file names (common/file_names.h) as the program tests use
+// The programs' file names (formats/file_names.h) as the program tests use
 // them: lists of strings, and parts of the order in which sheetprep writes
 // its files.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_names.h"
+#include "formats/file_names.h"
 
 namespace sheet::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/fatal_exit.h"
-#include "prep/analysis_sheet.h"
+#include "formats/analysis_sheet.h"
 
 namespace sheet {
 namespace {

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/file_names.h"
 #include "common/output_file.h"
 #include "common/text_source.h"
+#include "formats/file_names.h"
 #include "prep/bh_table.h"
 #include "tests/support/test_dir.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "common/file_names.h"
 #include "common/output_target.h"
+#include "formats/file_names.h"
 #include "prep/node_element_files.h"
 
 namespace sheet {

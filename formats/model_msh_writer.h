@@ -1,8 +1,6 @@
-// Writing Model.msh, the mesh file that sheetprep and sheetpost read: three
-// header lines, the counts line "elements,nodes", the line "Nodes", the node
-// lines "n,x,y,0", the lines "End of nodes" and "Elements", the element lines
-// "n,type,region,nodes...,0" (type 203: three nodes, 204: four) and the line
-// "End of elements"; CR LF line ends.
+// The one writer of Model.msh (its layout: formats/model_msh.h), used by
+// sheetmesh, the tools that make test meshes and the benchmark's data, and
+// the tests; CR LF line ends.
 //
 // Coordinates are written in the shortest form that reads back as the same
 // double. The header lines and the lines the readers skip stay far below the
@@ -15,11 +13,9 @@
 
 #include "common/output_file.h"
 #include "common/record_template.h"
+#include "formats/model_msh.h"
 
 namespace sheet {
-
-inline constexpr std::int32_t kModelTriangle = 203;
-inline constexpr std::int32_t kModelQuadrilateral = 204;
 
 // The longest header line written, line end aside.
 inline constexpr std::size_t kLongestHeaderLine = 80;
@@ -30,6 +26,9 @@ void WriteModelMshHead(OutputFile& out, const std::string (&header)[3], std::uin
                        std::uint32_t nodes);
 
 void WriteModelMshNode(OutputFile& out, std::uint32_t number, double x, double y);
+// The same with the coordinates in fixed form with `decimals` decimals (0 to
+// 17, rounded to nearest), as many meshers write them.
+void WriteModelMshNode(OutputFile& out, std::uint32_t number, double x, double y, int decimals);
 
 // "End of nodes" and "Elements".
 void WriteModelMshNodesEnd(OutputFile& out);

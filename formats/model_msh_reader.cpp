@@ -1,4 +1,4 @@
-#include "common/mesh_reader.h"
+#include "formats/model_msh_reader.h"
 
 #include <string>
 

@@ -15,14 +15,17 @@
 //
 // The centre and volume records go with the element results by position, not
 // by number. Each step reads whole records and reports a short read when the
-// file ends within one.
+// file ends within one. The writer below is the one that every program and
+// tool writing results uses: each record's bytes, with every byte that no
+// reader interprets written as `fill` (zero unless a test asks otherwise).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "common/binary_reader.h"
-#include "common/file_names.h"
+#include "common/output_file.h"
+#include "formats/file_names.h"
 
 namespace sheet {
 
@@ -31,6 +34,11 @@ inline constexpr std::size_t kElementResultSize = 112;
 inline constexpr std::size_t kRecordNumberSize = 4;
 inline constexpr std::size_t kCentreCoordinatesSize = 3 * 8;
 inline constexpr std::size_t kVolumeSize = 8;
+inline constexpr std::size_t kElementCentreSize = kRecordNumberSize + kCentreCoordinatesSize;
+inline constexpr std::size_t kElementVolumeSize = kRecordNumberSize + kVolumeSize;
+// Where the values stand in the node and the element result record.
+inline constexpr std::size_t kNodeValueOffset = 8;
+inline constexpr std::size_t kElementVectorOffset = 16;
 
 // The number that marks the end of the node and of the element results.
 inline constexpr std::int32_t kEndMarker = 0;
@@ -72,5 +80,18 @@ bool ReadElementResult(BinaryReader& file, ElementResultRecord& record);
 
 RecordRead ReadElementCentre(BinaryReader& file, ElementCentreRecord& record, std::int64_t bound);
 RecordRead ReadElementVolume(BinaryReader& file, ElementVolumeRecord& record, std::int64_t bound);
+
+// The bytes of each record, into `bytes` (the record's size).
+void EncodeNodeResult(unsigned char* bytes, const NodeResultRecord& record, unsigned char fill = 0);
+void EncodeElementResult(unsigned char* bytes, const ElementResultRecord& record,
+                         unsigned char fill = 0);
+void EncodeElementCentre(unsigned char* bytes, const ElementCentreRecord& record);
+void EncodeElementVolume(unsigned char* bytes, const ElementVolumeRecord& record);
+
+// Each record appended to an output of its file.
+void WriteNodeResult(OutputFile& out, const NodeResultRecord& record);
+void WriteElementResult(OutputFile& out, const ElementResultRecord& record);
+void WriteElementCentre(OutputFile& out, const ElementCentreRecord& record);
+void WriteElementVolume(OutputFile& out, const ElementVolumeRecord& record);
 
 }  // namespace sheet

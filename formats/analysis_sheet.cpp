@@ -1,4 +1,4 @@
-#include "prep/analysis_sheet.h"
+#include "formats/analysis_sheet.h"
 
 #include <algorithm>
 #include <span>
@@ -69,9 +69,21 @@ std::string OfCoilEntry(const char* what, std::int64_t k) {
 
 }  // namespace
 
+void ReadTitleLine(TextReader& ana, LineBuffer& title) { ExpectLine(ana, title, "the title line"); }
+
+std::string DisplayTitle(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ',' ||
+                           line.back() == ' ' || line.back() == '\t')) {
+    line.remove_suffix(1);
+  }
+  return std::string(line);
+}
+
 void ParseAnalysisSheet(TextReader& ana, AnalysisSheet& sheet) {
   LineBuffer line;
-  ExpectLine(ana, line, "the title line");
+  ReadTitleLine(ana, line);
+  sheet.title.assign(line.view());
   ExpectLine(ana, line, "the dimension line");
   sheet.dimension_keyword.assign(line.text, std::min<std::size_t>(line.length, 4));
 

@@ -1,4 +1,4 @@
-#include "mesh/model_msh_writer.h"
+#include "formats/model_msh_writer.h"
 
 #include <charconv>
 
@@ -36,6 +36,23 @@ void WriteModelMshNode(OutputFile& out, std::uint32_t number, double x, double y
   at = std::to_chars(at, at + 32, x).ptr;
   *at++ = ',';
   at = std::to_chars(at, at + 32, y).ptr;
+  *at++ = ',';
+  *at++ = '0';
+  *at++ = '\r';
+  *at++ = '\n';
+  out.Commit(at);
+}
+
+void WriteModelMshNode(OutputFile& out, std::uint32_t number, double x, double y, int decimals) {
+  // Fixed form is as long as the number's integer part: room for the largest
+  // doubles (309 digits) with the decimals.
+  constexpr std::size_t kLongestFixed = 330;
+  char* at = out.Reserve(16 + 2 * kLongestFixed);
+  at = std::to_chars(at, at + 10, number).ptr;
+  *at++ = ',';
+  at = std::to_chars(at, at + kLongestFixed, x, std::chars_format::fixed, decimals).ptr;
+  *at++ = ',';
+  at = std::to_chars(at, at + kLongestFixed, y, std::chars_format::fixed, decimals).ptr;
   *at++ = ',';
   *at++ = '0';
   *at++ = '\r';

@@ -1,40 +1,16 @@
-// The reading steps of Model.msh, shared by sheetprep (both passes) and
-// sheetpost (counts only). The mesh is streamed: each step reads one line's
-// fields and hands them over; nothing is kept.
-//
-// Model.msh: three header lines; the counts line "%d%c%d" (element count
-// first, node count second) and its rest; one line; the node lines; two lines;
-// the element lines. Nodes and elements are known by their position in the
-// file, counted from 1; the own numbers the mesh gives them are read and
-// dropped.
+// The reading steps of Model.msh (its layout: formats/model_msh.h), shared by
+// sheetprep (both passes), sheetpost (counts only) and sheetview. The mesh is
+// streamed: each step reads one line's fields and hands them over; nothing
+// is kept.
 #pragma once
 
 #include <cstdint>
 
 #include "common/line_buffer.h"
 #include "common/text_reader.h"
+#include "formats/model_msh.h"
 
 namespace sheet {
-
-struct MeshCounts {
-  std::int32_t element_count = 0;
-  std::int32_t node_count = 0;
-};
-
-struct MeshNode {
-  double x = 0.0;
-  double y = 0.0;
-};
-
-struct MeshElement {
-  std::int32_t type = 0;
-  std::int32_t region = 0;
-  std::int32_t nodes[4] = {0, 0, 0, 0};
-  int node_count = 3;  // 4 for type 204
-};
-
-inline constexpr std::int32_t kTriangleType = 203;
-inline constexpr std::int32_t kQuadrilateralType = 204;
 
 // ReadMeshCounts in its two steps (sheetprep writes a control record between
 // them): the three header lines, then the counts read. The rest of the counts

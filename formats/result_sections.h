@@ -17,7 +17,7 @@
 #include <string>
 
 #include "common/binary_reader.h"
-#include "common/result_records.h"
+#include "formats/result_records.h"
 
 namespace sheet {
 
@@ -100,10 +100,10 @@ std::int64_t ReadElementSection(BinaryReader& results, BinaryReader& centres, Bi
       result_section::FailElementAboveBound(results, read, element.element_number, bound);
     const RecordRead centre_read = ReadElementCentre(centres, centre, bound);
     result_section::RequireWhole(centres, centre_read, read, centre.record_number, bound,
-                                 kRecordNumberSize + kCentreCoordinatesSize);
+                                 kElementCentreSize);
     const RecordRead volume_read = ReadElementVolume(volumes, volume, bound);
     result_section::RequireWhole(volumes, volume_read, read, volume.record_number, bound,
-                                 kRecordNumberSize + kVolumeSize);
+                                 kElementVolumeSize);
     take(read, element, centre, volume);
   }
   if (element.element_number != kEndMarker) {

@@ -1,4 +1,4 @@
-#include "common/result_sections.h"
+#include "formats/result_sections.h"
 
 #include "common/fatal_exit.h"
 
