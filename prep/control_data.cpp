@@ -9,6 +9,7 @@
 #include "common/fatal_exit.h"
 #include "common/file_open.h"
 #include "common/record_template.h"
+#include "formats/solver_files.h"
 
 namespace sheet {
 namespace {
@@ -60,25 +61,26 @@ CountValues DeriveCountValues(TextReader& mesh, MeshCounts counts, std::int32_t 
 MeshCounts WriteControlData(TextReader& mesh, OutputFile& control, const AnalysisSheet& sheet,
                             std::int32_t property_row_count, LineBuffer& line) {
   ReadMeshHeader(mesh, line);
-  WriteRecord<"%10d%9d%9d\n">(control, 1, sheet.IsTwoDimensional() ? 0 : 1, 0);
+  WriteRecord<solver_files::kControlRecord1>(control, 1, sheet.IsTwoDimensional() ? 0 : 1, 0);
   const MeshCounts counts = ReadMeshCountsLine(mesh);
   const CountValues values =
       DeriveCountValues(mesh, counts, sheet.region_row_count, property_row_count);
   ExpectLine(mesh, line, "the rest of the counts line");
 
-  WriteRecord<"%10d%9d%9d%9d%9d%9d\n">(control, values.nodes_plus_one, values.elements_plus_one, 1,
-                                       1, values.row_counts_plus_one, 1000);
-  WriteRecord<"%10d%9d%9d%9d\n">(control, 10 * values.nodes_plus_one, 100,
-                                 10 * values.elements_plus_one, 1);
-  WriteRecord<"%10d%9d%9d%9d%9d%9d%9d\n">(control, 1, 1, 1, 1, 1, 1, 1);
-  WriteRecord<"%10d%9d%9d%9d%9d%9d%9d\n">(control, 1, 0, 0, 0, 0, 0, 0);
-  WriteRecord<"%10d%9d\n">(control, 1, 1);
-  WriteRecord<"%10d%9d\n">(control, 100 * values.nodes_plus_one, 10);
-  WriteRecord<"%10d % 1.5E % 1.5E%9d%9d % 1.5E\n">(control, 500, 1e-13, 1.2, 1, 1, 0.0);
-  WriteRecord<"%10d % 1.5E\n">(control, 0, 0.0);
-  WriteRecord<"%10d % 1.5E%9d % 1.5E\n">(control, 20, 0.05, 0, 0.0);
-  WriteRecord<"%10d % 1.5E%9d % 1.5E\n">(control, 0, 1.0, 0, 0.0);
-  WriteRecord<" % 1.5E\n">(control, 0.0);
+  WriteRecord<solver_files::kControlRecord2>(control, values.nodes_plus_one,
+                                             values.elements_plus_one, 1, 1,
+                                             values.row_counts_plus_one, 1000);
+  WriteRecord<solver_files::kControlRecord3>(control, 10 * values.nodes_plus_one, 100,
+                                             10 * values.elements_plus_one, 1);
+  WriteRecord<solver_files::kControlRecord4>(control, 1, 1, 1, 1, 1, 1, 1);
+  WriteRecord<solver_files::kControlRecord5>(control, 1, 0, 0, 0, 0, 0, 0);
+  WriteRecord<solver_files::kControlRecord6>(control, 1, 1);
+  WriteRecord<solver_files::kControlRecord7>(control, 100 * values.nodes_plus_one, 10);
+  WriteRecord<solver_files::kControlRecord8>(control, 500, 1e-13, 1.2, 1, 1, 0.0);
+  WriteRecord<solver_files::kControlRecord9>(control, 0, 0.0);
+  WriteRecord<solver_files::kControlRecord10>(control, 20, 0.05, 0, 0.0);
+  WriteRecord<solver_files::kControlRecord11>(control, 0, 1.0, 0, 0.0);
+  WriteRecord<solver_files::kControlRecord12>(control, 0.0);
   return counts;
 }
 

@@ -9,6 +9,7 @@
 #include "common/record_template.h"
 #include "formats/file_names.h"
 #include "formats/model_msh_reader.h"
+#include "formats/solver_files.h"
 
 namespace sheet {
 
@@ -38,12 +39,12 @@ std::int64_t SelectFixedNode(TextReader& mesh, const AnalysisSheet& sheet, Model
 
 void WriteFixedPointData(OutputFile& out, const AnalysisSheet& sheet, std::int64_t fixed_node) {
   if (sheet.IsTwoDimensional()) {
-    WriteRecord<"%d%2d %1.1lf %1.1lf%2d%2d %1.1lf\n%9d %1.1lf %1.1lf%2d %1.1lf\n">(
+    WriteRecord<solver_files::kFixedPointTwoDimensional>(
         out, 0, 0, 0.0, 0.0, 0, 0, 0.0, static_cast<long long>(fixed_node), 0.0, 0.0, 0, 0.0);
-    WriteRecord<"%d %1.1lf %1.1lf%2d %1.1lf\n">(out, 0, 0.0, 0.0, 0, 0.0);
+    WriteRecord<solver_files::kFixedPointEnd>(out, 0, 0.0, 0.0, 0, 0.0);
   } else {
-    WriteRecord<"%d%2d %1.1lf %1.1lf%2d%2d %1.1lf\n%d %1.1lf %1.1lf%2d %1.1lf\n">(
-        out, 0, 0, 0.0, 0.0, 0, 0, 0.0, 0, 0.0, 0.0, 0, 0.0);
+    WriteRecord<solver_files::kFixedPointOther>(out, 0, 0, 0.0, 0.0, 0, 0, 0.0, 0, 0.0, 0.0, 0,
+                                                0.0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "common/file_open.h"
 #include "common/record_template.h"
 #include "formats/file_names.h"
+#include "formats/solver_files.h"
 
 namespace sheet {
 namespace {
@@ -17,19 +18,21 @@ void WriteOneFile(const char* name, const Write& write) {
 }  // namespace
 
 void WriteDimensionData(OutputFile& out, const AnalysisSheet& sheet) {
-  WriteRecord<"%d\n">(out, sheet.IsTwoDimensional() ? 0 : 1);
+  WriteRecord<solver_files::kDimensionRecord>(out, sheet.IsTwoDimensional() ? 0 : 1);
 }
 
-void WriteCurrentData(OutputFile& out) { WriteRecord<"%10d%9d%9d%9d%9d\n">(out, 0, 0, 0, 0, 0); }
+void WriteCurrentData(OutputFile& out) {
+  WriteRecord<solver_files::kCurrentRecord>(out, 0, 0, 0, 0, 0);
+}
 
-void WriteBelmData(OutputFile& out) { WriteRecord<"%d%2d%2d\n">(out, 0, 0, 0); }
+void WriteBelmData(OutputFile& out) { WriteRecord<solver_files::kThreeIntegers>(out, 0, 0, 0); }
 
-void WriteCelmData(OutputFile& out) { WriteRecord<"%d%2d%2d\n">(out, 0, 0, 0); }
+void WriteCelmData(OutputFile& out) { WriteRecord<solver_files::kThreeIntegers>(out, 0, 0, 0); }
 
 void WriteLcsData(OutputFile& out) {
-  WriteRecord<"%d%2d%2d\n">(out, 1, 1, 0);
-  WriteRecord<"0.0 0.0 0.0\n0.0 0.0 1.0\n1.0 0.0 0.0\n">(out);
-  WriteRecord<"%d%2d%2d\n">(out, 0, 0, 0);
+  WriteRecord<solver_files::kThreeIntegers>(out, 1, 1, 0);
+  WriteRecord<solver_files::kLcsAxes>(out);
+  WriteRecord<solver_files::kThreeIntegers>(out, 0, 0, 0);
 }
 
 void WriteFixedSolverFiles(const AnalysisSheet& sheet) {

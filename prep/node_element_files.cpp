@@ -6,6 +6,7 @@
 #include "common/output_file.h"
 #include "common/record_template.h"
 #include "formats/model_msh_reader.h"
+#include "formats/solver_files.h"
 
 namespace sheet {
 namespace {
@@ -47,12 +48,12 @@ ModelCentre WriteNodeRecords(TextReader& mesh, std::int32_t node_count, OutputFi
   NodeBoundingBox box;
   for (std::int64_t i = 1; i <= node_count; ++i) {
     const MeshNode node = ReadMeshNode(mesh, i);
-    WriteRecord<"%8d 0 % 1.7E % 1.7E % 1.7E\n">(out, static_cast<long long>(i),
-                                                node.x / kMeshUnitsPerSolverUnit,
-                                                node.y / kMeshUnitsPerSolverUnit, 0.0);
+    WriteRecord<solver_files::kNodeRecord>(out, static_cast<long long>(i),
+                                           node.x / kMeshUnitsPerSolverUnit,
+                                           node.y / kMeshUnitsPerSolverUnit, 0.0);
     box.Take(node);
   }
-  WriteRecord<"%d%2d %1.1E %1.1E %1.1E\n">(out, 0, 0, 0.0, 0.0, 0.0);
+  WriteRecord<solver_files::kNodeEndRecord>(out, 0, 0, 0.0, 0.0, 0.0);
   return box.Centre();
 }
 
@@ -63,16 +64,18 @@ void WriteElementRecords(TextReader& mesh, std::int32_t element_count, OutputFil
   ExpectLine(mesh, line, "the second of the two lines before the element block");
   for (std::int64_t j = 1; j <= element_count; ++j) {
     const MeshElement element = ReadMeshElementHead(mesh, j);
-    WriteRecord<"%8d%4d%6d\n">(out, static_cast<long long>(j), element.type, element.region);
+    WriteRecord<solver_files::kElementRecord>(out, static_cast<long long>(j), element.type,
+                                              element.region);
     ReadMeshElementTail(mesh, j);
     if (element.type == kTriangleType) {
-      WriteRecord<"%8d%8d%8d\n">(out, element.nodes[0], element.nodes[1], element.nodes[2]);
+      WriteRecord<solver_files::kTriangleNodes>(out, element.nodes[0], element.nodes[1],
+                                                element.nodes[2]);
     } else {
-      WriteRecord<"%8d%8d%8d%8d\n">(out, element.nodes[0], element.nodes[1], element.nodes[2],
-                                    element.nodes[3]);
+      WriteRecord<solver_files::kQuadrilateralNodes>(out, element.nodes[0], element.nodes[1],
+                                                     element.nodes[2], element.nodes[3]);
     }
   }
-  WriteRecord<"0 0 0\n">(out);
+  WriteRecord<solver_files::kElementEndRecord>(out);
 }
 
 }  // namespace

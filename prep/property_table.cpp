@@ -10,6 +10,7 @@
 #include "common/file_open.h"
 #include "common/record_template.h"
 #include "formats/file_names.h"
+#include "formats/solver_files.h"
 
 namespace sheet {
 namespace {
@@ -59,9 +60,9 @@ std::int32_t MagnetAxis(double third_value, std::size_t row) {
   return static_cast<std::int32_t>(truncated);
 }
 
-constexpr OutputTemplate kRowTemplate = "%10d % 1.5E % 1.5E % 1.5E % 1.5E % 1.5E\n";
-
-void WriteZeroRow(OutputFile& out) { WriteRecord<kRowTemplate>(out, 0, 0.0, 0.0, 0.0, 0.0, 0.0); }
+void WriteZeroRow(OutputFile& out) {
+  WriteRecord<solver_files::kRegionValues>(out, 0, 0.0, 0.0, 0.0, 0.0, 0.0);
+}
 
 }  // namespace
 
@@ -73,25 +74,27 @@ void WritePropertyTable(OutputFile& out, const AnalysisSheet& sheet,
   std::size_t coil_cursor = 0;
   for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
     const RegionRow& row = sheet.rows[r];
-    WriteRecord<"%10d%9d%9d%9d%9d%9d\n">(out, static_cast<long long>(r + 1), row.first_material, 0,
-                                         0, 0, 0);
-    WriteRecord<" % 1.5E % 1.5E % 1.5E % 1.5E\n">(
-        out, 0.0, Find(property_values, row.first_material), 0.0, 0.0);
+    WriteRecord<solver_files::kRegionRecord>(out, static_cast<long long>(r + 1), row.first_material,
+                                             0, 0, 0, 0);
+    WriteRecord<solver_files::kPropertyRecord>(out, 0.0, Find(property_values, row.first_material),
+                                               0.0, 0.0);
     if (row.kind == kMagnetKind) {
       const auto& direction = sheet.magnet_directions[magnet_cursor++];
-      WriteRecord<kRowTemplate>(out, MagnetAxis(direction[2], r), direction[0], direction[1], 0.0,
-                                Find(magnet_values, row.first_material), 0.0);
+      WriteRecord<solver_files::kRegionValues>(out, MagnetAxis(direction[2], r), direction[0],
+                                               direction[1], 0.0,
+                                               Find(magnet_values, row.first_material), 0.0);
     } else {
       WriteZeroRow(out);
     }
     WriteZeroRow(out);
     if (row.kind == kCoilKind) {
-      WriteRecord<kRowTemplate>(out, 0, 0.0, 0.0, 0.0, sheet.coil_currents[coil_cursor++], 0.0);
+      WriteRecord<solver_files::kRegionValues>(out, 0, 0.0, 0.0, 0.0,
+                                               sheet.coil_currents[coil_cursor++], 0.0);
     } else {
       WriteZeroRow(out);
     }
   }
-  WriteRecord<"%10d%9d%9d%9d%9d%9d\n">(out, 0, 0, 0, 0, 0, 0);
+  WriteRecord<solver_files::kRegionRecord>(out, 0, 0, 0, 0, 0, 0);
 }
 
 void WritePropertyTable(const AnalysisSheet& sheet, const MaterialState& materials) {
