@@ -23,6 +23,12 @@ OutputFile::OutputFile(std::string* sink, std::string name)
   limit_ = position_ + kFirstBufferSize;
 }
 
+OutputFile::OutputFile(Discarded, std::string name)
+    : name_(std::move(name)), buffer_(new char[kFirstBufferSize]), discard_(true) {
+  position_ = buffer_.get();
+  limit_ = position_ + kFirstBufferSize;
+}
+
 OutputFile::~OutputFile() {
   if (!open_) return;
   // A failure is unwinding: keep what was written, and ignore further errors.
@@ -31,6 +37,7 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::WriteOut(const char* data, std::size_t count) {
+  if (discard_) return true;
   if (sink_ != nullptr) {
     sink_->append(data, count);
     return true;

@@ -29,6 +29,9 @@ class OutputFile {
   OutputFile(int fd, std::string name);
   // Appends to `sink` instead of a file (tests, fuzzing).
   OutputFile(std::string* sink, std::string name);
+  // Takes everything and keeps nothing: a run that only checks its inputs.
+  struct Discarded {};
+  OutputFile(Discarded, std::string name);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -68,6 +71,7 @@ class OutputFile {
   char* position_ = nullptr;
   char* limit_ = nullptr;
   bool open_ = true;
+  bool discard_ = false;
 };
 
 }  // namespace sheet

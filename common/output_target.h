@@ -18,20 +18,24 @@ class OutputTarget {
   static OutputTarget Memory(const char* name, std::string* text) {
     return OutputTarget(name, text);
   }
+  static OutputTarget Discarded(const char* name) { return OutputTarget(name, nullptr, true); }
 
   const char* name() const { return name_; }
 
   // The output, open. A file that cannot be opened ends the run (FatalExit).
   OutputFile Open() const {
+    if (discard_) return OutputFile(OutputFile::Discarded{}, name_);
     if (text_ != nullptr) return OutputFile(text_, name_);
     return OutputFile(OpenOutput(name_), name_);
   }
 
  private:
-  OutputTarget(const char* name, std::string* text) : name_(name), text_(text) {}
+  OutputTarget(const char* name, std::string* text, bool discard = false)
+      : name_(name), text_(text), discard_(discard) {}
 
   const char* name_;
   std::string* text_;
+  bool discard_;
 };
 
 }  // namespace sheet

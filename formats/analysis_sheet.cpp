@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/expect.h"
+#include "common/field_scanner.h"
 #include "common/file_open.h"
 #include "common/line_buffer.h"
 
@@ -80,7 +81,7 @@ std::string DisplayTitle(std::string_view line) {
   return std::string(line);
 }
 
-void ParseAnalysisSheet(TextReader& ana, AnalysisSheet& sheet) {
+void ParseAnalysisSheet(TextReader& ana, AnalysisSheet& sheet, bool keep_places) {
   LineBuffer line;
   ReadTitleLine(ana, line);
   sheet.title.assign(line.view());
@@ -88,11 +89,22 @@ void ParseAnalysisSheet(TextReader& ana, AnalysisSheet& sheet) {
   sheet.dimension_keyword.assign(line.text, std::min<std::size_t>(line.length, 4));
 
   sheet.region_row_count = ExpectInt(ana, "the number of region rows");
-  for (std::int32_t r = 0; r < sheet.region_row_count; ++r) ReadRegionRow(ana, sheet, r);
+  for (std::int32_t r = 0; r < sheet.region_row_count; ++r) {
+    if (keep_places) {
+      // The white space is skipped here rather than by the number's read.
+      SkipWhiteSpace(ana);
+      sheet.places.rows.push_back(ana.Position());
+    }
+    ReadRegionRow(ana, sheet, r);
+  }
 
   // The declared number of coil entries is read and not used: one entry is
   // read for each "COIL" row.
-  ExpectInt(ana, "the number of coil entries");
+  if (keep_places) {
+    SkipWhiteSpace(ana);
+    sheet.places.coil_count = ana.Position();
+  }
+  sheet.declared_coil_count = ExpectInt(ana, "the number of coil entries");
   for (std::int64_t k = 0; k < sheet.coil_row_count; ++k) {
     ExpectInt(ana, [&] { return OfCoilEntry("the first number", k); });
     ExpectChar(ana, [&] { return OfCoilEntry("the separator after the first number", k); });
@@ -102,9 +114,9 @@ void ParseAnalysisSheet(TextReader& ana, AnalysisSheet& sheet) {
   }
 }
 
-void ReadAnalysisSheet(AnalysisSheet& sheet) {
+void ReadAnalysisSheet(AnalysisSheet& sheet, bool keep_places) {
   TextReader ana(OpenInput(kAnalysisSheetName), kAnalysisSheetName);
-  ParseAnalysisSheet(ana, sheet);
+  ParseAnalysisSheet(ana, sheet, keep_places);
 }
 
 }  // namespace sheet

@@ -46,6 +46,13 @@ struct MaterialListEntry {
   std::int32_t row = 0;  // the region row (from 0) that named it first
 };
 
+// Where the parts of Ana.csv begin, for the warnings of a check; kept only
+// when asked for.
+struct AnalysisSheetPlaces {
+  std::vector<TextPosition> rows;  // the region number of each region row
+  TextPosition coil_count;
+};
+
 // The content of Ana.csv. The tables grow with the rows actually read.
 struct AnalysisSheet {
   std::string title;              // line 1 as read, with its line end when it fits
@@ -55,16 +62,18 @@ struct AnalysisSheet {
   std::vector<MaterialListEntry> material_list;
   std::unordered_map<std::int32_t, std::size_t> material_index;  // number -> list entry
   std::int64_t coil_row_count = 0;
+  std::int32_t declared_coil_count = 0;  // read, not used: one entry is read per "COIL" row
   std::vector<std::array<double, 3>> magnet_directions;  // per "PMAG" row, in row order
   std::vector<double> coil_currents;                     // per "COIL" row, in row order
+  AnalysisSheetPlaces places;                            // with `keep_places` only
 
   bool IsTwoDimensional() const { return dimension_keyword == kTwoDimensionalKeyword; }
 };
 
 // Opens Ana.csv, reads it and closes it; FatalExit on any failure.
-void ReadAnalysisSheet(AnalysisSheet& sheet);
+void ReadAnalysisSheet(AnalysisSheet& sheet, bool keep_places = false);
 // The reads themselves, on any text source.
-void ParseAnalysisSheet(TextReader& ana, AnalysisSheet& sheet);
+void ParseAnalysisSheet(TextReader& ana, AnalysisSheet& sheet, bool keep_places = false);
 
 // Line 1, the title, as one line read takes it: at most 99 characters, with
 // its line end when it fits. FatalExit when the file is empty.

@@ -1,21 +1,28 @@
 #include "prep/preparation_run.h"
 
+#include "common/program_options.h"
 #include "formats/analysis_sheet.h"
 #include "prep/bh_table.h"
 #include "prep/control_data.h"
 #include "prep/fixed_point.h"
 #include "prep/fixed_solver_files.h"
+#include "prep/model_check.h"
 #include "prep/node_element_files.h"
 #include "prep/property_table.h"
 #include "prep/run_state.h"
 
 namespace sheet {
+namespace {
 
-std::string RunPreparation() {
+constexpr const char* kProgramName = "sheetprep";
+
+}  // namespace
+
+std::string RunPreparation(bool warn) {
   AnalysisSheet sheet;
   MaterialState materials;
   // Stage 1: Ana.csv.
-  ReadAnalysisSheet(sheet);
+  ReadAnalysisSheet(sheet, /*keep_places=*/warn);
   // Stage 2: the five fixed files.
   WriteFixedSolverFiles(sheet);
   // Stage 3: bh-table-data.txt from Prop.csv.
@@ -30,8 +37,21 @@ std::string RunPreparation() {
   WritePropertyTable(sheet, materials);
   // Stage 8: the second pass over Model.msh, t-fixc-data.txt.
   WriteFixedPointData(sheet, centre);
+  if (warn) {
+    for (const FailureReason& warning : FindModelWarnings(sheet, materials)) {
+      PrintProgramLine(kProgramName, "warning: " + DescribeFailure(warning));
+    }
+  }
   return "wrote the solver files for " + std::to_string(sheet.rows.size()) + " region rows and " +
          std::to_string(sheet.material_list.size()) + " materials";
+}
+
+int RunModelCheck() {
+  const std::vector<FailureReason> problems = CheckModel();
+  for (const FailureReason& problem : problems) {
+    PrintProgramLine(kProgramName, DescribeFailure(problem));
+  }
+  return problems.empty() ? 0 : 1;
 }
 
 }  // namespace sheet

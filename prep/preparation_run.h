@@ -17,7 +17,13 @@
 namespace sheet {
 
 // Runs every stage in the working directory; returns the one-line summary
-// that -v prints.
-std::string RunPreparation();
+// that -v prints. With `warn`, the warnings of the model check are printed
+// first ("sheetprep: warning: FILE:LINE:COL: ...").
+std::string RunPreparation(bool warn = false);
+
+// --check: reads the model as a run would, writes nothing, prints each
+// problem found ("sheetprep: FILE:LINE:COL: ...") and returns the exit
+// status, 1 when anything was found.
+int RunModelCheck();
 
 }  // namespace sheet

@@ -22,6 +22,7 @@ struct Program {
   const char* path;
   std::vector<std::string> outputs;  // what a run writes
   std::vector<std::string> named;    // the files its usage names
+  const char* synopsis;              // of its usage line
 };
 
 const Program kPrograms[] = {
@@ -30,7 +31,8 @@ const Program kPrograms[] = {
        std::vector<std::string> named = kModelInputs;
        named.insert(named.end(), kPrepOutputs.begin(), kPrepOutputs.end());
        return named;
-     }()},
+     }(),
+     "sheetprep [-v] [-C DIR] [--check]"},
     {"sheetpost",
      SHEETPOST_PATH,
      {kPostFile},
@@ -38,7 +40,8 @@ const Program kPrograms[] = {
        std::vector<std::string> named = {kAnalysisSheetName, kMeshFileName, kPostFile};
        named.insert(named.end(), kResultFiles.begin(), kResultFiles.end());
        return named;
-     }()},
+     }(),
+     "sheetpost [-v] [-C DIR]"},
 };
 
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
@@ -94,9 +97,8 @@ TEST_P(ProgramOptions, DirectoryOptionRunsThereAndUnknownArgumentsAreIgnored) {
 // run does not start, not even in the current directory.
 TEST_P(ProgramOptions, DirectoryOptionWithoutADirectoryIsAUsageError) {
   const Program& program = GetParam();
-  const std::string message = std::string(program.name) +
-                              ": -C needs a directory (usage: " + program.name +
-                              " [-v] [-C DIR])\n";
+  const std::string message =
+      std::string(program.name) + ": -C needs a directory (usage: " + program.synopsis + ")\n";
   const std::vector<std::vector<std::string>> argument_lists = {
       {"-C"}, {"-v", "-C"}, {"-C", ""}, {"-C", "elsewhere", "-C"}};
   for (const auto& arguments : argument_lists) {
