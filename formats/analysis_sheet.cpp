@@ -8,6 +8,7 @@
 #include "common/field_scanner.h"
 #include "common/file_open.h"
 #include "common/line_buffer.h"
+#include "formats/spreadsheet_habits.h"
 
 namespace sheet {
 namespace {
@@ -115,8 +116,11 @@ void ParseAnalysisSheet(TextReader& ana, AnalysisSheet& sheet, bool keep_places)
 }
 
 void ReadAnalysisSheet(AnalysisSheet& sheet, bool keep_places) {
-  TextReader ana(OpenInput(kAnalysisSheetName), kAnalysisSheetName);
-  ParseAnalysisSheet(ana, sheet, keep_places);
+  const TextSource source = TextSource::File(kAnalysisSheetName);
+  ReadWithSpreadsheetAdvice(source, [&] {
+    TextReader ana = source.Open();
+    ParseAnalysisSheet(ana, sheet, keep_places);
+  });
 }
 
 }  // namespace sheet

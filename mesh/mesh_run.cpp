@@ -1,7 +1,9 @@
 #include "mesh/mesh_run.h"
 
+#include <cctype>
 #include <charconv>
 
+#include "common/fatal_exit.h"
 #include "common/replacing_output.h"
 #include "mesh/conversion_summary.h"
 #include "mesh/mesh_conversion.h"
@@ -22,9 +24,29 @@ void ModelMshHeader(const std::string& mesh_name, const std::string& format, dou
   }
 }
 
+namespace {
+
+bool NamesAGeometry(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ending = name.substr(name.size() - 4);
+  for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ending == ".geo";
+}
+
+}  // namespace
+
 std::string RunMeshConversion(const MeshOptions& options) {
   GmshConversion conversion(GmshSource{options.mesh, {}, InputSource::kUnknownSize}, options.scale);
-  conversion.Check();
+  try {
+    conversion.Check();
+  } catch (const RunFailure& failure) {
+    // A geometry read as a mesh fails at its first line; say what to do
+    // instead. A geometry that cannot be opened keeps that failure.
+    if (!NamesAGeometry(options.mesh) || failure.reason().line == 0) throw;
+    FatalExit({options.mesh, 0, 0,
+               "a Gmsh geometry, not a mesh: mesh it with Gmsh first (gmsh -2 " + options.mesh +
+                   " writes the .msh file beside it) and give sheetmesh that .msh file"});
+  }
   std::string header[3];
   ModelMshHeader(options.mesh, DescribeGmshFormat(conversion.report().format), options.scale,
                  header);

@@ -10,6 +10,7 @@
 #include "common/text_reader.h"
 #include "formats/material_sheet.h"
 #include "formats/solver_files.h"
+#include "formats/spreadsheet_habits.h"
 
 namespace sheet {
 namespace {
@@ -67,10 +68,12 @@ void WriteBhTable(const TextSource& material_sheet, OutputFile& out, const Analy
                   MaterialState& state) {
   state.material_properties.assign(sheet.material_list.size(), MaterialProperty{});
   state.magnets.clear();
-  for (std::size_t i = 0; i < sheet.material_list.size(); ++i) {
-    const MaterialListEntry& entry = sheet.material_list[i];
-    WriteMaterialBlock(material_sheet, out, i, entry.material, sheet.rows[entry.row].kind, state);
-  }
+  ReadWithSpreadsheetAdvice(material_sheet, [&] {
+    for (std::size_t i = 0; i < sheet.material_list.size(); ++i) {
+      const MaterialListEntry& entry = sheet.material_list[i];
+      WriteMaterialBlock(material_sheet, out, i, entry.material, sheet.rows[entry.row].kind, state);
+    }
+  });
   WriteEndRecord(out);
 }
 

@@ -203,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"RowCountLineWithTrailingCommas", 1, "1,IRON,4,4\n",
                     Crlf("1,,,\n4,Steel,1,s,\n1,0,0\n"), Header("4", 0),
                     "Prop.csv:1:2: expected the material number of material row 1 of 1, found "
-                    "\",\""},
+                    "\",\": the row ends in empty cells, as a spreadsheet pads every row to the "
+                    "widest: delete the cells after each row's last value (or the empty columns) "
+                    "before saving"},
         FailureCase{"FileEndsInTheFourthField", 1, "1,IRON,4,4\n", "1\r\n4,Steel,1,last",
                     Header("4", 0),
                     "Prop.csv:2:15: expected the ',' that ends the fourth field of material 4, "
