@@ -5,21 +5,18 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: sheetprep [-v] [-C DIR]\n"
+constexpr const char* kAbout =
     "Reads Ana.csv, Prop.csv and Model.msh in the working directory and writes the\n"
     "solver's input files t-dimension-data.txt, ch-curr-data.txt, g-belm-data.txt,\n"
     "g-celm-data.txt, t-lcs-data.txt, bh-table-data.txt, t-cntl-data.txt,\n"
     "t-node-data.txt, t-felm-data.txt, t-prop-data.txt and t-fixc-data.txt.\n"
-    "Exit status 0 when every file is written, 1 at the first failure.\n"
-    "  -v, --verbose  say on standard error where a failure is, or what was done\n"
-    "  -C DIR         work in DIR instead of the current directory\n"
-    "  --help, --version\n";
+    "Exit status 0 when every file is written, 1 at the first failure.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const sheet::ProgramDescription program{"sheetprep", kUsage};
+  const sheet::ProgramDescription program{
+      .name = "sheetprep", .about = kAbout, .unknown = sheet::UnknownArguments::ignored};
   sheet::ProgramOptions options;
   if (auto done = sheet::ParseProgramOptions(argc, argv, program, options)) return *done;
   return sheet::RunProgram("sheetprep", options, [] { return sheet::RunPreparation(); });
