@@ -102,9 +102,8 @@ void ReadPhysicalNames(GmshCursor& cursor, PhysicalNames& names) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
-      cursor.FailAt(place,
-                    "expected the name" + which() + " in double quotes, found " +
-                        (text.empty() ? std::string("nothing") : GmshCursor::Describe(text)));
+      cursor.FailAt(place, "expected the name" + which() + " in double quotes, found " +
+                               (text.empty() ? std::string("nothing") : DescribeFound(text)));
     }
     if (dimension == 2) names[tag] = std::string(text.substr(1, text.size() - 2));
   }
