@@ -117,9 +117,12 @@ std::string DescribePhysicalGroup(std::int64_t tag, const PhysicalNames& names) 
   return std::to_string(tag) + " (\"" + found->second + "\")";
 }
 
-void SkipSection(GmshCursor& cursor, std::string_view name) {
+void SkipSection(GmshCursor& cursor, std::string_view token) {
+  // A copy: the token lies in the cursor's buffer, which the next read may
+  // refill.
+  const std::string name(token);
   cursor.ExpectLineEnd(name);
-  const std::string marker = "$End" + std::string(name.substr(1));
+  const std::string marker = "$End" + name.substr(1);
   cursor.SkipToMarkerLine(marker, name);
 }
 

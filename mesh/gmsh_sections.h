@@ -41,9 +41,9 @@ void ReadPhysicalNames(GmshCursor& cursor, PhysicalNames& names);
 // "3 ("iron")", or "3" for a group without a name.
 std::string DescribePhysicalGroup(std::int64_t tag, const PhysicalNames& names);
 
-// A section that is not read, from its name (the last token read) up to and
-// including its end marker.
-void SkipSection(GmshCursor& cursor, std::string_view name);
+// A section that is not read, from its name (the last token read, `token`)
+// up to and including its end marker.
+void SkipSection(GmshCursor& cursor, std::string_view token);
 
 // The sections after $EndElements, to the end of the file: skipped, except
 // those whose content was needed before the elements.
