@@ -1,6 +1,8 @@
 #include "mesh/gmsh_sections.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "common/little_endian.h"
 
@@ -115,6 +117,45 @@ std::string DescribePhysicalGroup(std::int64_t tag, const PhysicalNames& names) 
   const auto found = names.find(tag);
   if (found == names.end()) return std::to_string(tag);
   return std::to_string(tag) + " (\"" + found->second + "\")";
+}
+
+void ReadSectionsUpToElements(GmshCursor& cursor, PhysicalNames& names,
+                              std::initializer_list<GmshSection> sections,
+                              const std::function<void()>& read_elements_header) {
+  std::vector<GmshSection> known = {{"$PhysicalNames", [&] {
+                                       cursor.ExpectLineEnd("$PhysicalNames");
+                                       ReadPhysicalNames(cursor, names);
+                                     }}};
+  known.insert(known.end(), sections.begin(), sections.end());
+  std::vector<std::string_view> read;  // names from `known`: a token's bytes do not last
+  const auto have = [&read](std::string_view name) {
+    return std::find(read.begin(), read.end(), name) != read.end();
+  };
+  for (;;) {
+    const std::string_view name = cursor.Token();
+    if (name == "$Elements") {
+      if (!have("$Nodes")) cursor.FailAtItem("$Elements before $Nodes: the nodes must come first");
+      read_elements_header();
+      return;
+    }
+    if (name == "$MeshFormat") cursor.FailAtItem("a second $MeshFormat section");
+    if (name.empty()) {
+      cursor.FailAtItem(have("$Nodes") ? "the file ends before its $Elements section"
+                                       : "the file ends before its $Nodes section");
+    }
+    const auto section = std::find_if(
+        known.begin(), known.end(),
+        [name](const GmshSection& known_section) { return known_section.name == name; });
+    if (section != known.end()) {
+      if (have(section->name)) cursor.FailAtItem("a second " + std::string(name) + " section");
+      read.push_back(section->name);
+      section->read();
+    } else if (name.size() >= 2 && name.front() == '$') {
+      SkipSection(cursor, name);
+    } else {
+      FailSectionName(cursor, name, "");
+    }
+  }
 }
 
 void SkipSection(GmshCursor& cursor, std::string_view token) {

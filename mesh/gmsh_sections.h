@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -40,6 +42,23 @@ void ReadPhysicalNames(GmshCursor& cursor, PhysicalNames& names);
 
 // "3 ("iron")", or "3" for a group without a name.
 std::string DescribePhysicalGroup(std::int64_t tag, const PhysicalNames& names);
+
+// A section that a version reads before its elements: its name, and what
+// reads it from just after its name to after its end marker.
+struct GmshSection {
+  std::string_view name;  // "$Nodes"
+  std::function<void()> read;
+};
+
+// The sections before the elements, as both versions lay them out: each of
+// `sections` and $PhysicalNames (read into `names`) at most once, in any
+// order, $Nodes among them, sections of other names skipped, then $Elements,
+// whose header `read_elements_header` reads from just after its name. Ends
+// the run at a second $MeshFormat, $Elements before $Nodes, or a file that
+// ends first.
+void ReadSectionsUpToElements(GmshCursor& cursor, PhysicalNames& names,
+                              std::initializer_list<GmshSection> sections,
+                              const std::function<void()>& read_elements_header);
 
 // A section that is not read, from its name (the last token read, `token`)
 // up to and including its end marker.
