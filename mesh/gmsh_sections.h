@@ -37,9 +37,6 @@ GmshFormat ReadMeshFormat(GmshCursor& cursor);
 // The names of the physical surface groups, by tag.
 using PhysicalNames = std::map<std::int64_t, std::string>;
 
-// The body of $PhysicalNames, after its name: lines "dimension tag "name"".
-void ReadPhysicalNames(GmshCursor& cursor, PhysicalNames& names);
-
 // "3 ("iron")", or "3" for a group without a name.
 std::string DescribePhysicalGroup(std::int64_t tag, const PhysicalNames& names);
 
@@ -60,10 +57,6 @@ void ReadSectionsUpToElements(GmshCursor& cursor, PhysicalNames& names,
                               std::initializer_list<GmshSection> sections,
                               const std::function<void()>& read_elements_header);
 
-// A section that is not read, from its name (the last token read, `token`)
-// up to and including its end marker.
-void SkipSection(GmshCursor& cursor, std::string_view token);
-
 // The sections after $EndElements, to the end of the file: skipped, except
 // those whose content was needed before the elements.
 void ReadSectionsAfterElements(GmshCursor& cursor);
@@ -71,10 +64,6 @@ void ReadSectionsAfterElements(GmshCursor& cursor);
 // The next token must be `marker` ("$EndNodes"); `after` says what came
 // before it, for the failure.
 void ExpectMarker(GmshCursor& cursor, std::string_view marker, std::string_view after);
-
-// The failure for a section name where sections are read.
-[[noreturn]] void FailSectionName(GmshCursor& cursor, std::string_view token,
-                                  std::string_view where);
 
 // Numbers of the text parts, each one token. `what` names the value for a
 // failure (DescribeWhat).

@@ -7,7 +7,9 @@
 #include "mesh/mesh_conversion.h"
 
 namespace sheet {
+namespace {
 
+// The three header lines of Model.msh for a mesh converted from `mesh_name`.
 void ModelMshHeader(const std::string& mesh_name, const std::string& format, double scale,
                     std::string (&header)[3]) {
   const std::size_t slash = mesh_name.find_last_of("/\\");
@@ -21,6 +23,8 @@ void ModelMshHeader(const std::string& mesh_name, const std::string& format, dou
                 std::string(text, std::to_chars(text, text + sizeof text, scale).ptr);
   }
 }
+
+}  // namespace
 
 std::string RunMeshConversion(const MeshOptions& options) {
   GmshConversion conversion(GmshSource{options.mesh, {}, InputSource::kUnknownSize}, options.scale);

@@ -1,5 +1,7 @@
 #include "view/region_kinds.h"
 
+#include <string_view>
+
 #include "common/expect.h"
 #include "common/file_names.h"
 #include "common/file_open.h"
@@ -8,6 +10,20 @@
 #include "prep/analysis_sheet.h"
 
 namespace sheet {
+namespace {
+
+// The title as a line of text: the line end and the trailing separators and
+// blanks of a spreadsheet row taken off.
+std::string DisplayTitle(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ',' ||
+                           line.back() == ' ' || line.back() == '\t')) {
+    line.remove_suffix(1);
+  }
+  return std::string(line);
+}
+
+}  // namespace
 
 const char* KindName(KindCode kind) {
   switch (kind) {
@@ -37,15 +53,6 @@ KindCode RegionTable::KindOf(std::int32_t region) const {
   if (row->kind == kMagnetKind) return kMagnetKindCode;
   if (row->kind == kHysteresisKind) return kHysteresisKindCode;
   return kOrdinaryKind;
-}
-
-std::string DisplayTitle(std::string_view line) {
-  line = line.substr(0, line.find('\0'));
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ',' ||
-                           line.back() == ' ' || line.back() == '\t')) {
-    line.remove_suffix(1);
-  }
-  return std::string(line);
 }
 
 RegionTable ReadRegionTable() {

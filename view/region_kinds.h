@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "prep/run_state.h"
@@ -47,9 +46,5 @@ struct RegionTable {
 // Reads Ana.csv when it is there; FatalExit when it is there and does not
 // read as the analysis sheet.
 RegionTable ReadRegionTable();
-
-// The title as a line of text: the line end and the trailing separators and
-// blanks of a spreadsheet row taken off.
-std::string DisplayTitle(std::string_view line);
 
 }  // namespace sheet
