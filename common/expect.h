@@ -10,10 +10,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 
 #include "common/field_scanner.h"
+#include "common/found_text.h"
 #include "common/line_buffer.h"
 #include "common/text_reader.h"
 
@@ -24,20 +23,11 @@ namespace sheet {
 [[noreturn]] void FailAt(TextReader& reader, const std::string& message);
 
 template <typename What>
-std::string DescribeWhat(What&& what) {
-  if constexpr (std::is_convertible_v<What, std::string_view>) {
-    return std::string(std::string_view(what));
-  } else {
-    return what();
-  }
-}
-
-template <typename What>
 inline std::int32_t ExpectInt(TextReader& reader, What&& what) {
   std::int32_t value = 0;
   const FieldStatus status = ScanIntField(reader, value);
   if (status != FieldStatus::converted) [[unlikely]] {
-    FailExpected(reader, status, DescribeWhat(std::forward<What>(what)));
+    FailExpected(reader, status, DescribeWhat(what));
   }
   return value;
 }
@@ -47,7 +37,7 @@ inline double ExpectReal(TextReader& reader, What&& what) {
   double value = 0.0;
   const FieldStatus status = ScanRealField(reader, value);
   if (status != FieldStatus::converted) [[unlikely]] {
-    FailExpected(reader, status, DescribeWhat(std::forward<What>(what)));
+    FailExpected(reader, status, DescribeWhat(what));
   }
   return value;
 }
@@ -57,7 +47,7 @@ inline char ExpectChar(TextReader& reader, What&& what) {
   char value = 0;
   const FieldStatus status = ScanCharField(reader, value);
   if (status != FieldStatus::converted) [[unlikely]] {
-    FailExpected(reader, status, DescribeWhat(std::forward<What>(what)));
+    FailExpected(reader, status, DescribeWhat(what));
   }
   return value;
 }
@@ -69,7 +59,7 @@ template <typename What>
 inline TextUpTo ExpectTextUpTo(TextReader& reader, char stop, std::span<char> kept, What&& what) {
   const TextUpTo text = ScanTextUpTo(reader, stop, kept);
   if (!text.stopped) [[unlikely]] {
-    FailExpected(reader, FieldStatus::end_of_file, DescribeWhat(std::forward<What>(what)));
+    FailExpected(reader, FieldStatus::end_of_file, DescribeWhat(what));
   }
   return text;
 }
@@ -77,7 +67,7 @@ inline TextUpTo ExpectTextUpTo(TextReader& reader, char stop, std::span<char> ke
 template <typename What>
 inline void ExpectLine(TextReader& reader, LineBuffer& line, What&& what) {
   if (!ReadLine(reader, line)) [[unlikely]] {
-    FailExpected(reader, FieldStatus::end_of_file, DescribeWhat(std::forward<What>(what)));
+    FailExpected(reader, FieldStatus::end_of_file, DescribeWhat(what));
   }
 }
 

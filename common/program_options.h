@@ -1,6 +1,6 @@
-// The options every program shares, and the way a program adds its own.
-//   --help       print the usage and exit 0
-//   --version    print the version and exit 0
+// A program's command line, declared once as a table of options from which
+// the parser, the --help text and the usage line all come. Every program's
+// table holds the shared options around its own:
 //   -v, --verbose  on failure, one line on standard error naming the file,
 //                line and column, what was expected and what was found; on
 //                success, a one-line summary
@@ -8,13 +8,15 @@
 //                directory is a usage error (exit status 2), a directory that
 //                cannot be entered a failure (exit status 1), each said in
 //                one line on standard error with or without -v
-// With no arguments sheetprep and sheetpost behave exactly as they always
-// do, and arguments they do not know are ignored. A program with options of
-// its own (sheetmesh, sheetview) gets every argument that is not a shared
-// option, in order, and names those of its options that take a value, so
-// that the value goes with its option and is never taken for a shared one.
-// Its own parser runs before -C is applied, so a usage error always comes
-// first and nothing is done.
+//   --help       print the usage and exit 0
+//   --version    print the version and exit 0
+// An option's value is the argument after it, whatever it looks like, so
+// that it is never taken for an option. A program with options of its own
+// refuses an unknown option (an argument of more than one character that
+// starts with '-') as a usage error; sheetprep and sheetpost ignore the
+// arguments they do not know, and with no arguments behave exactly as they
+// always do. Every usage error comes before -C is applied, so that nothing
+// is done.
 #pragma once
 
 #include <functional>
@@ -25,29 +27,75 @@
 
 namespace sheet {
 
-struct ProgramOptions {
-  bool verbose = false;
-  std::string directory;  // empty: the current directory
-  // Filled by the parser: the arguments that are not shared options, in
-  // order, each option of `options_with_value` followed by its value.
-  std::vector<std::string> own_arguments;
+// The message of a usage error ("--scale needs a factor"), or nothing.
+using ArgumentError = std::optional<std::string>;
+
+// One row of a program's table of options.
+struct ProgramOption {
+  // The option's spellings, the first of them in the usage line: "--scale",
+  // or "-v, --verbose".
+  std::string_view name;
+  // The name of its value in the usage line and the help ("FACTOR"); empty
+  // for an option that takes no value.
+  std::string_view value;
+  // Its help, as one text; --help wraps it to the console's width.
+  std::string_view help;
+  // What a missing or empty value is said to need: "a factor" makes
+  // "--scale needs a factor". Empty: the value's name.
+  std::string_view needs = {};
+  // Takes the value (empty for an option without one).
+  std::function<ArgumentError(const std::string& value)> take = {};
 };
+
+// A `take` for an option without a value that sets `flag`.
+inline std::function<ArgumentError(const std::string&)> SetsFlag(bool& flag) {
+  return [&flag](const std::string&) -> ArgumentError {
+    flag = true;
+    return std::nullopt;
+  };
+}
+
+enum class UnknownArguments { refused, ignored };
+
+inline constexpr std::string_view kVerboseHelp =
+    "say on standard error where a failure is, or what was done";
+inline constexpr std::string_view kDirectoryHelp = "work in DIR instead of the current directory";
 
 // What a program tells the parser about itself.
 struct ProgramDescription {
-  const char* name;   // "sheetprep"
-  const char* usage;  // the --help text; its first line is "usage: SYNOPSIS"
-  // The program's own options that take a value ("-o", "--scale").
-  std::vector<std::string_view> options_with_value = {};
-  // Checks the program's own arguments; returns the message of a usage error.
-  std::function<std::optional<std::string>(const std::vector<std::string>&)> parse_own = {};
+  const char* name;  // "sheetprep"
+  // The lines of --help between the usage line and the options, each ended
+  // by a line end.
+  std::string_view about;
+  // The program's own options, listed after -v and -C and before --help
+  // and --version.
+  std::vector<ProgramOption> options = {};
+  // The arguments that are not options: their name in the usage line
+  // ("MESH.msh"), and what takes each of them. Without `take_operand` they
+  // are ignored.
+  std::string_view operands = {};
+  std::function<ArgumentError(const std::string& operand)> take_operand = {};
+  // Checks the arguments as a whole, once each of them has been taken.
+  std::function<ArgumentError()> check = {};
+  // The help of -v and -C, where the program says more.
+  std::string_view verbose_help = kVerboseHelp;
+  std::string_view directory_help = kDirectoryHelp;
+  UnknownArguments unknown = UnknownArguments::refused;
 };
 
-// Parses the arguments (UTF-8 on every platform, process_setup.h). Returns
-// an exit status when the program is done and must write nothing (--help,
-// --version: 0; a usage error: 2; a -C that could not be used: 1), else
-// nothing and the options. -C is applied here, after the process is prepared
-// (PrepareProcess) and before anything is written.
+// What the shared options asked for.
+struct ProgramOptions {
+  bool verbose = false;
+  std::string directory;  // empty: the current directory
+};
+
+// Parses the arguments (UTF-8 on every platform, process_setup.h), giving
+// each of the program's own to its `take`. Returns an exit status when the
+// program is done and must write nothing (--help, --version: 0; a usage
+// error, "PROGRAM: MESSAGE (usage: SYNOPSIS)" on standard error: 2; a -C
+// that could not be used: 1), else nothing and the options.
+// -C is applied here, after the process is prepared (PrepareProcess) and
+// before anything is written. --help and --version win over a usage error.
 std::optional<int> ParseProgramOptions(int argc, char** argv, const ProgramDescription& program,
                                        ProgramOptions& options);
 
@@ -59,10 +107,6 @@ int RunProgram(const char* program, const ProgramOptions& options, Run&& run);
 // "PROGRAM: TEXT" as one line on standard error: the summary or failure
 // that -v asks for, or a problem with the arguments.
 void PrintProgramLine(const char* program, const std::string& text);
-
-// A usage error, found after the arguments were parsed: "PROGRAM: MESSAGE
-// (usage: SYNOPSIS)" on standard error, always; returns exit status 2.
-int UsageError(const ProgramDescription& program, const std::string& message);
 
 }  // namespace sheet
 

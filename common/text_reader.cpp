@@ -154,29 +154,8 @@ std::string TextReader::DescribeNext() {
 }
 
 std::string TextReader::Describe(std::string_view next) {
-  constexpr std::size_t kShown = kDescribedLength - 1;
-  if (next.empty()) return "end of file";
-  if (next.front() == '\n') return "a line end";
-  std::string text = "\"";
-  std::size_t taken = 0;
-  for (const char* p = next.data(); p < next.data() + next.size() && taken < kShown; ++p, ++taken) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == '\n' || ((c == ' ' || c == '\t' || c == ',') && taken > 0)) break;
-    if (c == '"' || c == '\\') {
-      text += '\\';
-      text += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      static const char kHex[] = "0123456789abcdef";
-      text += "\\x";
-      text += kHex[c >> 4];
-      text += kHex[c & 15];
-    } else {
-      text += static_cast<char>(c);
-    }
-  }
-  if (taken == kShown && next.size() > kShown) text += "...";
-  text += '"';
-  return text;
+  if (next.empty() || next.front() == '\n') return DescribeFound(next);
+  return DescribeFound(next.substr(0, next.find_first_of(" \t,\n", 1)));
 }
 
 }  // namespace sheet

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/found_text.h"
 #include "common/input_source.h"
 
 namespace sheet {
@@ -73,12 +74,14 @@ class TextReader {
 
   // Line and column of cur().
   TextPosition Position() const;
-  // What stands at cur(), for a diagnostic: "end of file", "a line end", or
-  // the next few characters in quotes ("\"COIL\"").
+  // What stands at cur(), for a diagnostic (DescribeFound): "end of file",
+  // "a line end", or the next field in quotes ("\"COIL\"").
   std::string DescribeNext();
-  // The same description of `next`: the next kDescribedLength characters,
-  // or all that are left.
-  static constexpr std::size_t kDescribedLength = 21;
+  // The same description of `next`, the characters at hand: the field they
+  // start with ends at a line end, or at a blank or comma after its first
+  // character. kDescribedLength of them tell whether there are more than
+  // a message shows.
+  static constexpr std::size_t kDescribedLength = kShownFoundLength + 1;
   static std::string Describe(std::string_view next);
 
   // A numeric read that consumes a token too long to keep in the window and

@@ -1,9 +1,13 @@
 #include "formats/model_msh_writer.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace sheet {
+namespace {
 
+// The header line as written: control characters replaced by '?', cut to
+// kLongestHeaderLine bytes without splitting a UTF-8 character.
 std::string FitHeaderLine(std::string_view text) {
   std::string line;
   for (const char c : text) {
@@ -18,6 +22,8 @@ std::string FitHeaderLine(std::string_view text) {
   }
   return line;
 }
+
+}  // namespace
 
 void WriteModelMshHead(OutputFile& out, const std::string (&header)[3], std::uint32_t elements,
                        std::uint32_t nodes) {

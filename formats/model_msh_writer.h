@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "common/output_file.h"
 #include "common/record_template.h"
@@ -44,9 +43,5 @@ inline void WriteModelMshElement(OutputFile& out, std::uint32_t number, std::int
 }
 
 void WriteModelMshEnd(OutputFile& out);
-
-// The header line as written: control characters replaced by '?', cut to
-// kLongestHeaderLine bytes without splitting a UTF-8 character.
-std::string FitHeaderLine(std::string_view text);
 
 }  // namespace sheet

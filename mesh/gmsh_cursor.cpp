@@ -114,6 +114,7 @@ std::string_view GmshCursor::Token() {
     if (Ensure(length + 1) == length) break;  // the file ends with the token
   }
   if (length > kLongestToken) {
+    cut_token_start_.assign(reinterpret_cast<const char*>(cur_), kShownFoundLength + 1);
     cur_ += length;
     while ((cur_ < end_ || Ensure(1) > 0) && !IsSpace(*cur_)) ++cur_;
     return kCutToken;
@@ -205,27 +206,8 @@ void GmshCursor::FailAt(const GmshPlace& place, const std::string& message) cons
 }
 
 void GmshCursor::FailExpected(std::string_view what, std::string_view found) const {
-  FailAt(item_, "expected " + std::string(what) + ", found " + Describe(found));
-}
-
-std::string GmshCursor::Describe(std::string_view token) {
-  if (token.empty()) return "the end of the file";
-  if (token.data() == kCutToken.data()) return std::string(token);
-  if (token.data() == kLineEndToken.data()) return "the end of the line";
-  std::string text = "\"";
-  for (const char c : token.substr(0, 40)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      text += "\\x";
-      text += kHex[byte >> 4];
-      text += kHex[byte & 15];
-    } else {
-      text += c;
-    }
-  }
-  if (token.size() > 40) text += "...";
-  return text + "\"";
+  const std::string_view shown = found.data() == kCutToken.data() ? cut_token_start_ : found;
+  FailAt(item_, "expected " + std::string(what) + ", found " + DescribeFound(shown));
 }
 
 }  // namespace sheet

@@ -18,23 +18,11 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <type_traits>
 
+#include "common/found_text.h"
 #include "common/input_source.h"
 
 namespace sheet {
-
-// What a read expects, for its failure: a text, or a callable that returns
-// one, called only on failure so that hot loops pay nothing for messages
-// that name a node or an element.
-template <typename What>
-std::string DescribeWhat(const What& what) {
-  if constexpr (std::is_convertible_v<const What&, std::string_view>) {
-    return std::string(std::string_view(what));
-  } else {
-    return what();
-  }
-}
 
 // Where a Gmsh file comes from: the file of that name in the working
 // directory, or bytes in memory (tests, fuzzing), which are then handed out
@@ -81,7 +69,8 @@ class GmshCursor {
   // ---- text ----
   // The next token: blanks, tabs, CRs and line ends skipped, then the bytes
   // up to the next of them. Empty at the end of the file; kCutToken for a
-  // token longer than kLongestToken, which is skipped whole.
+  // token longer than kLongestToken, which is skipped whole (a failure
+  // shows its first characters).
   //
   // A text record (a node, an element, a header) lies on one line: once a
   // record has a token, the next tokens are taken from its line only, and
@@ -156,10 +145,9 @@ class GmshCursor {
   // ---- failures ----
   [[noreturn]] void FailAt(const GmshPlace& place, const std::string& message) const;
   [[noreturn]] void FailAtItem(const std::string& message) const { FailAt(item_, message); }
-  // "expected WHAT, found "TOKEN"" at the last token.
+  // "expected WHAT, found TOKEN" at the last token, `found` as Token()
+  // returned it, described by DescribeFound.
   [[noreturn]] void FailExpected(std::string_view what, std::string_view found) const;
-  // How a failure names a token: in quotes, or "the end of the file".
-  static std::string Describe(std::string_view token);
 
   // Closes the file now rather than at destruction.
   void Close() { source_.Close(); }
@@ -215,6 +203,7 @@ class GmshCursor {
   long line_ = 1;
   std::uint64_t line_start_ = 0;
   GmshPlace item_;
+  std::string cut_token_start_;  // the first characters of the last kCutToken
 };
 
 }  // namespace sheet

@@ -58,43 +58,17 @@ void ReadNodes(GmshCursor& cursor, bool binary, GmshNodeTable& nodes) {
 void ReadMsh22UpToElements(GmshCursor& cursor, bool binary, GmshNodeTable& nodes,
                            PhysicalNames& names, Msh22Layout& layout) {
   layout.binary = binary;
-  bool have_names = false;
-  bool have_nodes = false;
-  for (;;) {
-    const std::string_view name = cursor.Token();
-    const auto once = [&](bool& seen) {
-      if (seen) cursor.FailAtItem("a second " + std::string(name) + " section");
-      seen = true;
-    };
-    if (name == "$PhysicalNames") {
-      once(have_names);
-      cursor.ExpectLineEnd(name);
-      ReadPhysicalNames(cursor, names);
-    } else if (name == "$Nodes") {
-      once(have_nodes);
-      ReadNodes(cursor, binary, nodes);
-    } else if (name == "$Elements") {
-      if (!have_nodes) cursor.FailAtItem("$Elements before $Nodes: the nodes must come first");
-      cursor.ExpectLineEnd(name);
-      layout.element_count = ReadTextCount(cursor, "the number of elements");
-      const GmshPlace count_place = cursor.ItemPlace();
-      cursor.ExpectLineEnd("the number of elements");
-      // The least an element takes: a tag and a node; "1 15 0 1\n" in ASCII.
-      CheckDeclaredCount(cursor, count_place, layout.element_count, 8,
-                         "the element count of $Elements");
-      layout.first_element = cursor.Here();
-      return;
-    } else if (name == "$MeshFormat") {
-      cursor.FailAtItem("a second $MeshFormat section");
-    } else if (name.empty()) {
-      cursor.FailAtItem(have_nodes ? "the file ends before its $Elements section"
-                                   : "the file ends before its $Nodes section");
-    } else if (name.size() >= 2 && name.front() == '$') {
-      SkipSection(cursor, name);
-    } else {
-      FailSectionName(cursor, name, "");
-    }
-  }
+  ReadSectionsUpToElements(cursor, names, {{"$Nodes", [&] { ReadNodes(cursor, binary, nodes); }}},
+                           [&] {
+                             cursor.ExpectLineEnd("$Elements");
+                             layout.element_count = ReadTextCount(cursor, "the number of elements");
+                             const GmshPlace count_place = cursor.ItemPlace();
+                             cursor.ExpectLineEnd("the number of elements");
+                             // The least an element takes: a tag and a node; "1 15 0 1\n" in ASCII.
+                             CheckDeclaredCount(cursor, count_place, layout.element_count, 8,
+                                                "the element count of $Elements");
+                             layout.first_element = cursor.Here();
+                           });
 }
 
 bool Msh22Elements::Next(GmshElement& element) {

@@ -170,43 +170,19 @@ void ReadElementsHeader(GmshCursor& cursor, bool binary, Msh41Layout& layout) {
 void ReadMsh41UpToElements(GmshCursor& cursor, bool binary, GmshNodeTable& nodes,
                            PhysicalNames& names, Msh41Layout& layout) {
   layout.binary = binary;
-  bool have_names = false;
-  bool have_nodes = false;
-  for (;;) {
-    const std::string_view name = cursor.Token();
-    const auto once = [&](bool& seen) {
-      if (seen) cursor.FailAtItem("a second " + std::string(name) + " section");
-      seen = true;
-    };
-    if (name == "$PhysicalNames") {
-      once(have_names);
-      cursor.ExpectLineEnd(name);
-      ReadPhysicalNames(cursor, names);
-    } else if (name == "$Entities") {
-      once(layout.has_entities);
-      ReadEntities(cursor, binary, layout);
-    } else if (name == "$Nodes") {
-      once(have_nodes);
-      ReadNodes(cursor, binary, nodes);
-    } else if (name == "$Elements") {
-      if (!have_nodes) cursor.FailAtItem("$Elements before $Nodes: the nodes must come first");
-      ReadElementsHeader(cursor, binary, layout);
-      return;
-    } else if (name == "$PartitionedEntities") {
-      cursor.FailAtItem(
-          "a partitioned mesh: sheetmesh reads meshes saved without partitions (no -part, "
-          "Mesh.NbPartitions = 0)");
-    } else if (name == "$MeshFormat") {
-      cursor.FailAtItem("a second $MeshFormat section");
-    } else if (name.empty()) {
-      cursor.FailAtItem(have_nodes ? "the file ends before its $Elements section"
-                                   : "the file ends before its $Nodes section");
-    } else if (name.size() >= 2 && name.front() == '$') {
-      SkipSection(cursor, name);
-    } else {
-      FailSectionName(cursor, name, "");
-    }
-  }
+  ReadSectionsUpToElements(
+      cursor, names,
+      {
+          {"$Entities", [&] { ReadEntities(cursor, binary, layout); }},
+          {"$Nodes", [&] { ReadNodes(cursor, binary, nodes); }},
+          {"$PartitionedEntities",
+           [&] {
+             cursor.FailAtItem(
+                 "a partitioned mesh: sheetmesh reads meshes saved without partitions (no "
+                 "-part, Mesh.NbPartitions = 0)");
+           }},
+      },
+      [&] { ReadElementsHeader(cursor, binary, layout); });
 }
 
 bool Msh41Elements::Next(GmshElement& element) {

@@ -1,6 +1,8 @@
 #include "mesh/gmsh_sections.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "common/little_endian.h"
 
@@ -25,6 +27,46 @@ void ReadByteOrderWord(GmshCursor& cursor) {
   }
   cursor.FailAtItem("expected the byte-order word 1 of a binary mesh, found " +
                     std::to_string(word));
+}
+
+// The body of $PhysicalNames, after its name: lines "dimension tag "name"".
+void ReadPhysicalNames(GmshCursor& cursor, PhysicalNames& names) {
+  const std::uint64_t count = ReadTextCount(cursor, "the number of physical names");
+  cursor.ExpectLineEnd("the number of physical names");
+  for (std::uint64_t i = 1; i <= count; ++i) {
+    const auto which = [&] { return " of physical name " + std::to_string(i); };
+    const std::int64_t dimension =
+        ReadTextInteger(cursor, [&] { return "the dimension" + which(); });
+    const std::int64_t tag = ReadTextInteger(cursor, [&] { return "the tag" + which(); });
+    std::string_view text = cursor.RestOfLine();
+    const GmshPlace place = cursor.ItemPlace();
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
+      cursor.FailAt(place, "expected the name" + which() + " in double quotes, found " +
+                               (text.empty() ? std::string("nothing") : DescribeFound(text)));
+    }
+    if (dimension == 2) names[tag] = std::string(text.substr(1, text.size() - 2));
+  }
+  ExpectMarker(cursor, "$EndPhysicalNames",
+               "the " + std::to_string(count) + " names that $PhysicalNames declares");
+}
+
+// A section that is not read, from its name (the last token read, `token`)
+// up to and including its end marker.
+void SkipSection(GmshCursor& cursor, std::string_view token) {
+  // A copy: the token lies in the cursor's buffer, which the next read may
+  // refill.
+  const std::string name(token);
+  cursor.ExpectLineEnd(name);
+  const std::string marker = "$End" + name.substr(1);
+  cursor.SkipToMarkerLine(marker, name);
+}
+
+// The failure for a section name where sections are read.
+[[noreturn]] void FailSectionName(GmshCursor& cursor, std::string_view token,
+                                  std::string_view where) {
+  cursor.FailExpected("a section name such as $Nodes " + std::string(where), token);
 }
 
 }  // namespace
@@ -89,39 +131,49 @@ GmshFormat ReadMeshFormat(GmshCursor& cursor) {
   return format;
 }
 
-void ReadPhysicalNames(GmshCursor& cursor, PhysicalNames& names) {
-  const std::uint64_t count = ReadTextCount(cursor, "the number of physical names");
-  cursor.ExpectLineEnd("the number of physical names");
-  for (std::uint64_t i = 1; i <= count; ++i) {
-    const auto which = [&] { return " of physical name " + std::to_string(i); };
-    const std::int64_t dimension =
-        ReadTextInteger(cursor, [&] { return "the dimension" + which(); });
-    const std::int64_t tag = ReadTextInteger(cursor, [&] { return "the tag" + which(); });
-    std::string_view text = cursor.RestOfLine();
-    const GmshPlace place = cursor.ItemPlace();
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
-      cursor.FailAt(place,
-                    "expected the name" + which() + " in double quotes, found " +
-                        (text.empty() ? std::string("nothing") : GmshCursor::Describe(text)));
-    }
-    if (dimension == 2) names[tag] = std::string(text.substr(1, text.size() - 2));
-  }
-  ExpectMarker(cursor, "$EndPhysicalNames",
-               "the " + std::to_string(count) + " names that $PhysicalNames declares");
-}
-
 std::string DescribePhysicalGroup(std::int64_t tag, const PhysicalNames& names) {
   const auto found = names.find(tag);
   if (found == names.end()) return std::to_string(tag);
   return std::to_string(tag) + " (\"" + found->second + "\")";
 }
 
-void SkipSection(GmshCursor& cursor, std::string_view name) {
-  cursor.ExpectLineEnd(name);
-  const std::string marker = "$End" + std::string(name.substr(1));
-  cursor.SkipToMarkerLine(marker, name);
+void ReadSectionsUpToElements(GmshCursor& cursor, PhysicalNames& names,
+                              std::initializer_list<GmshSection> sections,
+                              const std::function<void()>& read_elements_header) {
+  std::vector<GmshSection> known = {{"$PhysicalNames", [&] {
+                                       cursor.ExpectLineEnd("$PhysicalNames");
+                                       ReadPhysicalNames(cursor, names);
+                                     }}};
+  known.insert(known.end(), sections.begin(), sections.end());
+  std::vector<std::string_view> read;  // names from `known`: a token's bytes do not last
+  const auto have = [&read](std::string_view name) {
+    return std::find(read.begin(), read.end(), name) != read.end();
+  };
+  for (;;) {
+    const std::string_view name = cursor.Token();
+    if (name == "$Elements") {
+      if (!have("$Nodes")) cursor.FailAtItem("$Elements before $Nodes: the nodes must come first");
+      read_elements_header();
+      return;
+    }
+    if (name == "$MeshFormat") cursor.FailAtItem("a second $MeshFormat section");
+    if (name.empty()) {
+      cursor.FailAtItem(have("$Nodes") ? "the file ends before its $Elements section"
+                                       : "the file ends before its $Nodes section");
+    }
+    const auto section = std::find_if(
+        known.begin(), known.end(),
+        [name](const GmshSection& known_section) { return known_section.name == name; });
+    if (section != known.end()) {
+      if (have(section->name)) cursor.FailAtItem("a second " + std::string(name) + " section");
+      read.push_back(section->name);
+      section->read();
+    } else if (name.size() >= 2 && name.front() == '$') {
+      SkipSection(cursor, name);
+    } else {
+      FailSectionName(cursor, name, "");
+    }
+  }
 }
 
 void ReadSectionsAfterElements(GmshCursor& cursor) {
@@ -147,10 +199,6 @@ void ExpectMarker(GmshCursor& cursor, std::string_view marker, std::string_view 
     cursor.FailExpected(std::string(marker) + " after " + std::string(after), token);
   }
   cursor.ExpectLineEnd(marker);
-}
-
-void FailSectionName(GmshCursor& cursor, std::string_view token, std::string_view where) {
-  cursor.FailExpected("a section name such as $Nodes " + std::string(where), token);
 }
 
 void FailElementType(const GmshCursor& cursor, const GmshPlace& place, const GmshElementType* type,

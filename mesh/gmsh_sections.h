@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,15 +37,25 @@ GmshFormat ReadMeshFormat(GmshCursor& cursor);
 // The names of the physical surface groups, by tag.
 using PhysicalNames = std::map<std::int64_t, std::string>;
 
-// The body of $PhysicalNames, after its name: lines "dimension tag "name"".
-void ReadPhysicalNames(GmshCursor& cursor, PhysicalNames& names);
-
 // "3 ("iron")", or "3" for a group without a name.
 std::string DescribePhysicalGroup(std::int64_t tag, const PhysicalNames& names);
 
-// A section that is not read, from its name (the last token read) up to and
-// including its end marker.
-void SkipSection(GmshCursor& cursor, std::string_view name);
+// A section that a version reads before its elements: its name, and what
+// reads it from just after its name to after its end marker.
+struct GmshSection {
+  std::string_view name;  // "$Nodes"
+  std::function<void()> read;
+};
+
+// The sections before the elements, as both versions lay them out: each of
+// `sections` and $PhysicalNames (read into `names`) at most once, in any
+// order, $Nodes among them, sections of other names skipped, then $Elements,
+// whose header `read_elements_header` reads from just after its name. Ends
+// the run at a second $MeshFormat, $Elements before $Nodes, or a file that
+// ends first.
+void ReadSectionsUpToElements(GmshCursor& cursor, PhysicalNames& names,
+                              std::initializer_list<GmshSection> sections,
+                              const std::function<void()>& read_elements_header);
 
 // The sections after $EndElements, to the end of the file: skipped, except
 // those whose content was needed before the elements.
@@ -52,10 +64,6 @@ void ReadSectionsAfterElements(GmshCursor& cursor);
 // The next token must be `marker` ("$EndNodes"); `after` says what came
 // before it, for the failure.
 void ExpectMarker(GmshCursor& cursor, std::string_view marker, std::string_view after);
-
-// The failure for a section name where sections are read.
-[[noreturn]] void FailSectionName(GmshCursor& cursor, std::string_view token,
-                                  std::string_view where);
 
 // Numbers of the text parts, each one token. `what` names the value for a
 // failure (DescribeWhat).

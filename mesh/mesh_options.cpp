@@ -2,43 +2,65 @@
 
 #include <charconv>
 #include <cmath>
-#include <string_view>
 #include <system_error>
 
 namespace sheet {
+namespace {
 
-std::optional<std::string> ParseMeshOptions(const std::vector<std::string>& arguments,
-                                            MeshOptions& options) {
-  bool have_mesh = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool has_value = i + 1 < arguments.size();
-    if (argument == "--scale") {
-      if (!has_value) return "--scale needs a factor";
-      const std::string& text = arguments[++i];
-      double scale = 0.0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-      if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-          !std::isfinite(scale) || !(scale > 0.0)) {
-        return "--scale takes a finite positive number, not \"" + text + "\"";
-      }
-      options.scale = scale;
-    } else if (argument == "-o") {
-      if (!has_value || arguments[i + 1].empty()) return "-o needs a file name";
-      options.output = arguments[++i];
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return "unknown option " + argument;
-    } else if (have_mesh) {
-      return "one Gmsh mesh only, not both " + options.mesh + " and " + argument;
-    } else if (argument.empty()) {
-      return "the Gmsh mesh's file name is empty";
-    } else {
-      options.mesh = argument;
-      have_mesh = true;
-    }
+constexpr const char* kAbout =
+    "Reads the Gmsh mesh MESH.msh (MSH 4.1 or 2.2, ASCII or binary) and writes its\n"
+    "triangles and quadrilaterals to Model.msh in the working directory: the nodes\n"
+    "they use, numbered in increasing Gmsh tag order, and each element\n"
+    "counter-clockwise, with the tag of its physical surface group as its region.\n"
+    "Model.msh is replaced only when the whole mesh has been converted.\n"
+    "Exit status 0 when Model.msh is written, 1 at the first failure, 2 for a usage\n"
+    "error.\n";
+
+ArgumentError TakeScale(const std::string& text, MeshOptions& options) {
+  double scale = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(scale) ||
+      !(scale > 0.0)) {
+    return "--scale takes a finite positive number, not \"" + text + "\"";
   }
-  if (!have_mesh) return "missing the Gmsh mesh file";
+  options.scale = scale;
   return std::nullopt;
+}
+
+}  // namespace
+
+ProgramDescription MeshProgram(MeshOptions& options) {
+  return {
+      .name = "sheetmesh",
+      .about = kAbout,
+      .options =
+          {
+              {"--scale", "FACTOR",
+               "multiply the coordinates by FACTOR (Model.msh holds millimetres: a mesh drawn in "
+               "metres needs --scale 1000)",
+               "a factor",
+               [&options](const std::string& text) { return TakeScale(text, options); }},
+              {"-o", "FILE", "write FILE instead of Model.msh", "a file name",
+               [&options](const std::string& name) -> ArgumentError {
+                 options.output = name;
+                 return std::nullopt;
+               }},
+          },
+      .operands = "MESH.msh",
+      .take_operand = [&options](const std::string& name) -> ArgumentError {
+        if (!options.mesh.empty()) {
+          return "one Gmsh mesh only, not both " + options.mesh + " and " + name;
+        }
+        if (name.empty()) return "the Gmsh mesh's file name is empty";
+        options.mesh = name;
+        return std::nullopt;
+      },
+      .check = [&options]() -> ArgumentError {
+        if (options.mesh.empty()) return "missing the Gmsh mesh file";
+        return std::nullopt;
+      },
+      .verbose_help = "say on standard error where a failure is, or list the regions",
+  };
 }
 
 }  // namespace sheet

@@ -9,7 +9,9 @@
 #include "mesh/mesh_conversion.h"
 
 namespace sheet {
+namespace {
 
+// The three header lines of Model.msh for a mesh converted from `mesh_name`.
 void ModelMshHeader(const std::string& mesh_name, const std::string& format, double scale,
                     std::string (&header)[3]) {
   const std::size_t slash = mesh_name.find_last_of("/\\");
@@ -23,8 +25,6 @@ void ModelMshHeader(const std::string& mesh_name, const std::string& format, dou
                 std::string(text, std::to_chars(text, text + sizeof text, scale).ptr);
   }
 }
-
-namespace {
 
 bool NamesAGeometry(const std::string& name) {
   if (name.size() < 4) return false;

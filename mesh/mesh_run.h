@@ -14,8 +14,4 @@ namespace sheet {
 // Returns the summary that -v prints; FatalExit at the first failure.
 std::string RunMeshConversion(const MeshOptions& options);
 
-// The three header lines of Model.msh for a mesh converted from `mesh_name`.
-void ModelMshHeader(const std::string& mesh_name, const std::string& format, double scale,
-                    std::string (&header)[3]);
-
 }  // namespace sheet

@@ -20,6 +20,23 @@ Rgb Shade(Rgb c, double amount) {
   return {mix(c.r), mix(c.g), mix(c.b)};
 }
 
+// Shade 0 of each kind (colour_maps.h lists them).
+Rgb BaseColour(KindCode kind) {
+  switch (kind) {
+    case kOrdinaryKind:
+      return {0x8C, 0x90, 0x96};
+    case kCoilKindCode:
+      return {0xB8, 0x73, 0x33};
+    case kMagnetKindCode:
+      return {0xC8, 0x41, 0x3C};
+    case kHysteresisKindCode:
+      return {0x5C, 0x7D, 0xB8};
+    case kNoRowKind:
+      break;
+  }
+  return {0xE3, 0xDC, 0xC8};
+}
+
 }  // namespace
 
 Rgb Viridis(double t) {
@@ -42,26 +59,10 @@ Rgb Viridis(double t) {
   return {Channel(rgb[0]), Channel(rgb[1]), Channel(rgb[2])};
 }
 
-Rgb KindColour(KindCode kind) {
-  switch (kind) {
-    case kOrdinaryKind:
-      return {0x8C, 0x90, 0x96};
-    case kCoilKindCode:
-      return {0xB8, 0x73, 0x33};
-    case kMagnetKindCode:
-      return {0xC8, 0x41, 0x3C};
-    case kHysteresisKindCode:
-      return {0x5C, 0x7D, 0xB8};
-    case kNoRowKind:
-      break;
-  }
-  return {0xE3, 0xDC, 0xC8};
-}
-
 Rgb KindColour(KindCode kind, int shade) {
   static constexpr double kAmounts[] = {0.0, 0.30, -0.25, 0.55, -0.45};
   const int count = static_cast<int>(std::size(kAmounts));
-  return Shade(KindColour(kind), kAmounts[((shade % count) + count) % count]);
+  return Shade(BaseColour(kind), kAmounts[((shade % count) + count) % count]);
 }
 
 }  // namespace sheet

@@ -17,12 +17,11 @@ struct Rgb {
 // t from 0 to 1 (clamped; NaN gives 0).
 Rgb Viridis(double t);
 
-// The base colours, shade 0:
+// The colour of a region of `kind`. Shade 0 is the base colour; 1, 2, 3,
+// ... alternate lighter and darker. The base colours:
 //   ordinary  #8C9096  iron grey        COIL  #B87333  copper
 //   PMAG      #C8413C  magnet red       HYST  #5C7DB8  steel blue
 //   no row    #E3DCC8  sand (neutral)
-Rgb KindColour(KindCode kind);
-// Shade 0 is the base colour; 1, 2, 3, ... alternate lighter and darker.
 Rgb KindColour(KindCode kind, int shade);
 
 inline constexpr Rgb kBackground{255, 255, 255};

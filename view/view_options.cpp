@@ -2,10 +2,20 @@
 
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <string_view>
 
 namespace sheet {
 namespace {
+
+constexpr const char* kAbout =
+    "Reads Model.msh, Ana.csv (when it is there: the title and the region kinds) and\n"
+    "the solver's result files at-nresl-struct.tmp, at-eresl-struct.tmp,\n"
+    "t-felm-cntr.tmp and t-felm-vole.tmp (when they are there) in the working\n"
+    "directory and writes Model.vtu, for ParaView, and a picture: the regions of\n"
+    "the model, or with results the flux density and the flux lines.\n"
+    "Exit status 0 when both are complete, 1 at the first failure, 2 for a usage\n"
+    "error.\n";
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -18,7 +28,7 @@ bool EndsWith(const std::string& text, std::string_view ending) {
          std::string_view(text).substr(text.size() - ending.size()) == ending;
 }
 
-std::string ChooseFormat(const std::string& name, ViewOptions& options) {
+ArgumentError ChooseFormat(const std::string& name, ViewOptions& options) {
   const std::string lower = Lower(name);
   if (EndsWith(lower, ".png")) {
     options.format = PictureFormat::png;
@@ -30,7 +40,7 @@ std::string ChooseFormat(const std::string& name, ViewOptions& options) {
     return "--picture " + name + ": the name must end in .png, .svg or .pdf";
   }
   options.picture_name = name;
-  return {};
+  return std::nullopt;
 }
 
 bool ParseSide(std::string_view text, int& side) {
@@ -39,7 +49,7 @@ bool ParseSide(std::string_view text, int& side) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-std::string ChooseSize(std::string_view size, ViewOptions& options) {
+ArgumentError ChooseSize(std::string_view size, ViewOptions& options) {
   const std::size_t x = size.find('x');
   int width = 0;
   int height = 0;
@@ -55,7 +65,7 @@ std::string ChooseSize(std::string_view size, ViewOptions& options) {
   }
   options.width = width;
   options.height = height;
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -68,31 +78,52 @@ bool PicturesAvailable() {
 #endif
 }
 
-std::optional<std::string> ParseViewOptions(const std::vector<std::string>& arguments,
-                                            ViewOptions& options) {
-  bool picture_named = false;
-  bool no_picture = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const bool has_value = i + 1 < arguments.size();
-    if (argument == "--picture") {
-      if (!has_value) return "--picture needs the picture's file name";
-      if (std::string error = ChooseFormat(arguments[++i], options); !error.empty()) return error;
-      picture_named = true;
-    } else if (argument == "--no-picture") {
-      no_picture = true;
-    } else if (argument == "--size") {
-      if (!has_value) return "--size needs WIDTHxHEIGHT in pixels, such as 1200x900";
-      if (std::string error = ChooseSize(arguments[++i], options); !error.empty()) return error;
-    }
-  }
-  if (picture_named && no_picture) return "--picture and --no-picture exclude each other";
-  if (picture_named && !PicturesAvailable()) {
-    return "--picture: pictures are not available in this build (it has no cairo); without "
-           "--picture it writes Model.vtu alone";
-  }
-  options.picture = PicturesAvailable() && !no_picture;
-  return std::nullopt;
+ProgramDescription ViewProgram(ViewOptions& options) {
+  // What the options asked for, which only the arguments as a whole decide.
+  struct Asked {
+    bool picture_named = false;
+    bool no_picture = false;
+  };
+  const auto asked = std::make_shared<Asked>();
+  return {
+      .name = "sheetview",
+      .about = kAbout,
+      .options =
+          {
+              {"--picture", "FILE",
+               "the picture's file (Model.png by default); a name ending in .png, .svg or .pdf "
+               "chooses the format",
+               "the picture's file name",
+               [&options, asked](const std::string& name) {
+                 asked->picture_named = true;
+                 return ChooseFormat(name, options);
+               }},
+              {"--no-picture",
+               "",
+               "write Model.vtu alone",
+               {},
+               [asked](const std::string&) -> ArgumentError {
+                 asked->no_picture = true;
+                 return std::nullopt;
+               }},
+              {"--size", "WIDTHxHEIGHT", "the picture's size in pixels (1200x900 by default)",
+               "WIDTHxHEIGHT in pixels, such as 1200x900",
+               [&options](const std::string& size) { return ChooseSize(size, options); }},
+          },
+      .check = [&options, asked]() -> ArgumentError {
+        if (asked->picture_named && asked->no_picture) {
+          return "--picture and --no-picture exclude each other";
+        }
+        if (asked->picture_named && !PicturesAvailable()) {
+          return "--picture: pictures are not available in this build (it has no cairo); "
+                 "without --picture it writes Model.vtu alone";
+        }
+        options.picture = PicturesAvailable() && !asked->no_picture;
+        return std::nullopt;
+      },
+      .directory_help =
+          "work in DIR instead of the current directory (FILE too is taken from there)",
+  };
 }
 
 }  // namespace sheet

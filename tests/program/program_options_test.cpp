@@ -1,11 +1,15 @@
-// The options both programs share, run at the programs' edge: --help and
+// The options every program shares, run at the programs' edge: --help and
 // --version, -C DIR, and what is wrong with -C (no directory: a usage error;
 // a directory that cannot be entered: a failure). Each problem is one line
 // on standard error, with or without -v, and no file is written anywhere.
-// Arguments the programs do not know are ignored.
+// sheetprep and sheetpost ignore the arguments they do not know; sheetmesh
+// and sheetview refuse an unknown option and touch no file. The --help of
+// each program lists what its usage line names.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -142,6 +146,178 @@ TEST_P(ProgramOptions, DirectoryThatCannotBeEnteredFailsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(Both, ProgramOptions, ::testing::ValuesIn(kPrograms),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- every program's table of options ------------------------------------
+
+const std::string kMeshUsage = "sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] MESH.msh";
+const std::string kViewUsage =
+    "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT]";
+
+struct ArgumentCase {
+  const char* label;
+  const char* path;  // the program
+  std::vector<std::string> arguments;
+  int exit_status;
+  std::string standard_error;
+  bool touches_nothing;  // every file is left as it was, and none is added
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* out) { *out << c.label; }
+
+class Arguments : public ::testing::TestWithParam<ArgumentCase> {};
+
+// A directory where every program can run: the example model with its
+// results, a Gmsh mesh, and an earlier picture.
+void FillForEveryProgram(const TempDir& dir) {
+  WriteModelInputs(dir);
+  WriteModelResults(dir);
+  dir.Write("mesh.msh", ReadFile(std::string(GMSH_FIXTURES_DIR) + "/two_regions-22a.msh"));
+  dir.Write("Model.png", "an earlier picture\n");
+}
+
+std::map<std::string, std::string> Contents(const TempDir& dir) {
+  std::map<std::string, std::string> contents;
+  for (const auto& name : dir.List()) contents[name] = dir.Read(name);
+  return contents;
+}
+
+TEST_P(Arguments, EndAsTheTableSays) {
+  const ArgumentCase& c = GetParam();
+  TempDir dir;
+  FillForEveryProgram(dir);
+  const auto before = Contents(dir);
+  const RunResult run = RunIn(dir.path(), c.path, c.arguments);
+  EXPECT_EQ(run.exit_status, c.exit_status);
+  EXPECT_EQ(run.standard_error, c.standard_error);
+  if (c.touches_nothing) {
+    EXPECT_TRUE(Contents(dir) == before) << "a file was written";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Arguments,
+    ::testing::Values(
+        // A mistyped option would otherwise be ignored, and the picture overwritten.
+        ArgumentCase{"ViewMistypedPicture",
+                     SHEETVIEW_PATH,
+                     {"--pictur", "x.png"},
+                     2,
+                     "sheetview: unknown option --pictur (usage: " + kViewUsage + ")\n",
+                     true},
+        ArgumentCase{"ViewValueJoinedByEquals",
+                     SHEETVIEW_PATH,
+                     {"--picture=x.png"},
+                     2,
+                     "sheetview: unknown option --picture=x.png (usage: " + kViewUsage + ")\n",
+                     true},
+        ArgumentCase{"ViewUnknownAfterAGoodOne",
+                     SHEETVIEW_PATH,
+                     {"--no-picture", "--verbos"},
+                     2,
+                     "sheetview: unknown option --verbos (usage: " + kViewUsage + ")\n",
+                     true},
+        // A value is the next argument, whatever it looks like.
+        ArgumentCase{"ViewValueThatLooksLikeAnOption",
+                     SHEETVIEW_PATH,
+                     {"--size", "--pictur"},
+                     2,
+                     "sheetview: --size --pictur: expected WIDTHxHEIGHT in pixels, such as "
+                     "1200x900 (usage: " +
+                         kViewUsage + ")\n",
+                     true},
+        ArgumentCase{
+            "ViewEmptyValue",
+            SHEETVIEW_PATH,
+            {"--picture", ""},
+            2,
+            "sheetview: --picture needs the picture's file name (usage: " + kViewUsage + ")\n",
+            true},
+        ArgumentCase{"MeshUnknownOption",
+                     SHEETMESH_PATH,
+                     {"--bogus"},
+                     2,
+                     "sheetmesh: unknown option --bogus (usage: " + kMeshUsage + ")\n",
+                     true},
+        ArgumentCase{"MeshUnknownOptionBesideAGoodMesh",
+                     SHEETMESH_PATH,
+                     {"mesh.msh", "--bogus"},
+                     2,
+                     "sheetmesh: unknown option --bogus (usage: " + kMeshUsage + ")\n",
+                     true},
+        // The first usage error is the one said.
+        ArgumentCase{"MeshFirstErrorFirst",
+                     SHEETMESH_PATH,
+                     {"-x", "--scale", "0", "mesh.msh"},
+                     2,
+                     "sheetmesh: unknown option -x (usage: " + kMeshUsage + ")\n",
+                     true},
+        ArgumentCase{"MeshEmptyDirectory",
+                     SHEETMESH_PATH,
+                     {"-C", "", "mesh.msh"},
+                     2,
+                     "sheetmesh: -C needs a directory (usage: " + kMeshUsage + ")\n",
+                     true},
+        // --help and --version are answered whatever else is wrong.
+        ArgumentCase{
+            "MeshHelpAfterAnUnknownOption", SHEETMESH_PATH, {"--bogus", "--help"}, 0, "", true},
+        ArgumentCase{"ViewVersionAfterAnUnknownOption",
+                     SHEETVIEW_PATH,
+                     {"--pictur", "--version"},
+                     0,
+                     "",
+                     true},
+        // sheetprep and sheetpost go on as they always have.
+        ArgumentCase{
+            "PrepIgnoresAnUnknownOption", SHEETPREP_PATH, {"--bogus", "-x", "word"}, 0, "", false},
+        ArgumentCase{
+            "PostIgnoresAnUnknownOption", SHEETPOST_PATH, {"--pictur", "x.png"}, 0, "", false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct ProgramHelp {
+  const char* name;
+  const char* path;
+  std::string synopsis;
+};
+
+// The usage line of --help is the one usage errors show; each option it
+// names starts a line of the help, the shared ones first and --help and
+// --version last; and every other line fits an 80-column console.
+TEST(ProgramHelp, ListsTheOptionsOfTheUsageLine) {
+  const ProgramHelp programs[] = {
+      {"sheetprep", SHEETPREP_PATH, "sheetprep [-v] [-C DIR] [--check]"},
+      {"sheetpost", SHEETPOST_PATH, "sheetpost [-v] [-C DIR]"},
+      {"sheetmesh", SHEETMESH_PATH, kMeshUsage},
+      {"sheetview", SHEETVIEW_PATH, kViewUsage},
+  };
+  for (const ProgramHelp& program : programs) {
+    SCOPED_TRACE(program.name);
+    TempDir dir;
+    const RunResult usage_error = RunIn(dir.path(), program.path, {"-C"});
+    EXPECT_EQ(
+        usage_error.standard_error,
+        std::string(program.name) + ": -C needs a directory (usage: " + program.synopsis + ")\n");
+    const std::string help = RunIn(dir.path(), program.path, {"--help"}).standard_output;
+    std::istringstream lines(help);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "usage: " + program.synopsis);
+    std::vector<std::string> starts;  // "-C DIR", ...: what each option line starts with
+    while (std::getline(lines, line)) {
+      EXPECT_LE(line.size(), 79u) << line;
+      if (line.starts_with("  -")) starts.push_back(line.substr(2, line.find("  ", 2) - 2));
+    }
+    std::vector<std::string> named;  // the options of the usage line, as their help shows them
+    for (std::size_t open = 0; (open = program.synopsis.find('[', open)) != std::string::npos;) {
+      const std::size_t close = program.synopsis.find(']', open);
+      named.push_back(program.synopsis.substr(open + 1, close - open - 1));
+      open = close;
+    }
+    named.front() = "-v, --verbose";
+    named.push_back("--help, --version");
+    EXPECT_EQ(starts, named);
+    EXPECT_TRUE(help.ends_with("\n  --help, --version\n")) << help;
+  }
+}
 
 }  // namespace
 }  // namespace sheet::testing

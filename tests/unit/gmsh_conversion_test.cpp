@@ -48,5 +48,24 @@ TEST(GmshConversion, GivesTheSameResultInPiecesOfEverySize) {
   }
 }
 
+// Sections that are skipped, before the nodes and after the elements, with
+// their names cut across the ends of reads.
+TEST(GmshConversion, SkipsSectionsInPiecesOfEverySize) {
+  for (const char* encoding : {"41a", "22b"}) {
+    const std::string file = std::string("two_regions-") + encoding + ".msh";
+    SCOPED_TRACE(file);
+    std::string bytes = testing::ReadFile(std::string(GMSH_FIXTURES_DIR) + "/" + file);
+    const std::size_t nodes = bytes.find("$Nodes\n");
+    ASSERT_NE(nodes, std::string::npos);
+    bytes.insert(nodes, "$Comments\r\nnot the end: $EndComment\n$EndComments\n");
+    bytes += "$NodeData\n1\n\"a\"\n$EndNodeData\n";
+    const std::string whole = Convert(bytes, InputSource::kUnknownSize);
+    ASSERT_EQ(whole.rfind("failed", 0), std::string::npos) << whole;
+    for (std::size_t size = 1; size <= 24; ++size) {
+      EXPECT_EQ(Convert(bytes, size), whole) << "pieces of " << size;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sheet

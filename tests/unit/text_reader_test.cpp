@@ -223,6 +223,8 @@ TEST(TextReader, DescribeNextNamesWhatStandsThere) {
       {"\rx", "\"\\x0dx\""},
       {"abcdefghijklmnopqrstuvwxyz", "\"abcdefghijklmnopqrst...\""},
       {"abcdefghijklmnopqrst", "\"abcdefghijklmnopqrst\""},
+      {"abcdefghijklmnopqrst,x", "\"abcdefghijklmnopqrst\""},
+      {"abcdefghijklmnopqrst\n", "\"abcdefghijklmnopqrst\""},
   };
   for (const auto& [raw, description] : cases) {
     TextReader reader(std::string_view(raw), "t.txt");
