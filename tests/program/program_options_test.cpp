@@ -1,8 +1,8 @@
-// The options both programs share, run at the programs' edge: --help and
-// --version, -C DIR, and what is wrong with -C (no directory: a usage error;
-// a directory that cannot be entered: a failure). Each problem is one line
-// on standard error, with or without -v, and no file is written anywhere.
-// Arguments the programs do not know are ignored.
+// The options every program shares, run at the edge of sheetprep and
+// sheetpost: --help and --version, -C DIR, and what is wrong with -C (no
+// directory: a usage error; a directory that cannot be entered: a failure).
+// Each problem is one line on standard error, with or without -v, and no file
+// is written anywhere. Arguments these two programs do not know are ignored.
 #include <gtest/gtest.h>
 
 #include <ostream>
