@@ -1,4 +1,4 @@
-// FatalExit: the one error path of both programs.
+// FatalExit: the one error path of every program.
 //
 // A failure carries what a user needs to find it: the file, the line and
 // column in that file (0 when the failure has no position, such as a failed

@@ -8,7 +8,8 @@
 namespace sheet {
 
 // The model, sheetprep's inputs. sheetpost reads two of them again: the
-// title line of Ana.csv and the counts line of Model.msh.
+// title line of Ana.csv and the counts line of Model.msh; sheetview reads
+// both of those files whole, and sheetmesh writes Model.msh.
 inline constexpr const char* kAnalysisSheetName = "Ana.csv";
 inline constexpr const char* kMaterialSheetName = "Prop.csv";
 inline constexpr const char* kMeshFileName = "Model.msh";
@@ -34,8 +35,8 @@ inline constexpr std::array<const char*, 11> kSolverInputNames = {
     kLcsDataName,       kBhTableName,       kControlDataName, kNodeDataName,
     kElementDataName,   kPropertyTableName, kFixedPointName};
 
-// The solver's binary result files, which sheetpost reads, in the order it
-// opens them (the last three together).
+// The solver's binary result files, which sheetpost and sheetview read, in
+// the order they open them (the last three together).
 inline constexpr const char* kNodeResultFileName = "at-nresl-struct.tmp";
 inline constexpr const char* kElementResultFileName = "at-eresl-struct.tmp";
 inline constexpr const char* kElementCentreFileName = "t-felm-cntr.tmp";

@@ -1,5 +1,5 @@
 // The solver's four result files as sheetview reads them: with the record
-// layouts, the bounds and the failures of sheetpost (common/
+// layouts, the bounds and the failures of sheetpost (formats/
 // result_sections.h), and one check more, since each value goes to its place
 // in the mesh: a node or element number must name one of Model.msh, from 1 to
 // its count (sheetpost also lets the count + 1 and negative numbers through).
