@@ -1,0 +1,36 @@
+#include "solve/result_output.h"
+
+#include <cstdint>
+
+#include "common/replacing_output.h"
+#include "formats/file_names.h"
+#include "formats/result_records.h"
+
+namespace sheet {
+
+void WriteResultFiles(const SolveResult& result) {
+  ReplacingOutput nodes(kNodeResultFileName);
+  ReplacingOutput elements(kElementResultFileName);
+  ReplacingOutput centres(kElementCentreFileName);
+  ReplacingOutput volumes(kElementVolumeFileName);
+
+  std::int32_t number = 0;
+  for (const double value : result.potential) WriteNodeResult(nodes.out(), {++number, value});
+  WriteNodeResult(nodes.out(), {kEndMarker, 0.0});
+
+  for (std::size_t e = 0; e < result.element_b.size(); ++e) {
+    const auto position = static_cast<std::int32_t>(e + 1);
+    const auto [bx, by] = result.element_b[e];
+    const auto [cx, cy] = result.centroid[e];
+    WriteElementResult(elements.out(), {position, {bx, by, 0.0}});
+    WriteElementCentre(centres.out(), {position, {cx, cy, 0.0}});
+    WriteElementVolume(volumes.out(), {position, result.volume[e]});
+  }
+  WriteElementResult(elements.out(), {kEndMarker, {0.0, 0.0, 0.0}});
+
+  // None is replaced unless each can be.
+  for (ReplacingOutput* output : {&nodes, &elements, &centres, &volumes}) output->Complete();
+  for (ReplacingOutput* output : {&nodes, &elements, &centres, &volumes}) output->Commit();
+}
+
+}  // namespace sheet

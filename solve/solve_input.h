@@ -1,0 +1,16 @@
+// The solver's model from the solver files: the records read back
+// (formats/solver_input_reader.h) turned into the solve's own model, with
+// the checks that tie the files together (a region group for every element,
+// a dimension the solve is asked for).
+#pragma once
+
+#include "formats/solver_input_reader.h"
+#include "solve/solver_model.h"
+
+namespace sheet {
+
+// `axisymmetric`: --axisymmetric was given. FatalExit when the files do not
+// make one model.
+SolverModel BuildSolverModel(const SolverInput& input, bool axisymmetric);
+
+}  // namespace sheet
