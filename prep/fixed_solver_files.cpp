@@ -15,8 +15,6 @@ void WriteOneFile(const char* name, const Write& write) {
   out.Close();
 }
 
-}  // namespace
-
 void WriteDimensionData(OutputFile& out, const AnalysisSheet& sheet) {
   WriteRecord<solver_files::kDimensionRecord>(out, sheet.IsTwoDimensional() ? 0 : 1);
 }
@@ -34,6 +32,8 @@ void WriteLcsData(OutputFile& out) {
   WriteRecord<solver_files::kLcsAxes>(out);
   WriteRecord<solver_files::kThreeIntegers>(out, 0, 0, 0);
 }
+
+}  // namespace
 
 void WriteFixedSolverFiles(const AnalysisSheet& sheet) {
   WriteOneFile(kDimensionDataName, [&](OutputFile& out) { WriteDimensionData(out, sheet); });

@@ -2,7 +2,6 @@
 // the dimension flag of t-dimension-data.txt.
 #pragma once
 
-#include "common/output_file.h"
 #include "prep/run_state.h"
 
 namespace sheet {
@@ -11,12 +10,5 @@ namespace sheet {
 // g-celm-data.txt and t-lcs-data.txt, each opened, written and closed before
 // the next is opened.
 void WriteFixedSolverFiles(const AnalysisSheet& sheet);
-
-// The records of each file.
-void WriteDimensionData(OutputFile& out, const AnalysisSheet& sheet);
-void WriteCurrentData(OutputFile& out);
-void WriteBelmData(OutputFile& out);
-void WriteCelmData(OutputFile& out);
-void WriteLcsData(OutputFile& out);
 
 }  // namespace sheet
