@@ -10,8 +10,10 @@
 
 namespace sheet {
 
-// Text as cairo needs it, valid UTF-8: valid UTF-8 sequences kept, any other
-// byte read as Latin-1, control characters as blanks.
+// Text as cairo needs it, UTF-8 of characters only: such UTF-8 sequences
+// kept, any other byte read as Latin-1 (so a sequence in an overlong form, of
+// a surrogate or of a noncharacter as its bytes), control characters as
+// blanks.
 std::string DisplayText(std::string_view bytes);
 
 // "region 3: COIL, material 3", "... material 4 and 5" when the region's two
