@@ -58,4 +58,16 @@ void ContourTriangle(const Point2 p[3], const double v[3], const std::vector<dou
   }
 }
 
+// A triangle (3 corners) or a quadrilateral (4), as its two triangles.
+template <typename Emit>
+void ContourElement(const Point2* p, const double* v, int corners,
+                    const std::vector<double>& levels, Emit&& emit) {
+  ContourTriangle(p, v, levels, emit);
+  if (corners == 4) {
+    const Point2 q[3] = {p[0], p[2], p[3]};
+    const double w[3] = {v[0], v[2], v[3]};
+    ContourTriangle(q, w, levels, emit);
+  }
+}
+
 }  // namespace sheet

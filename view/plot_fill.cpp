@@ -1,0 +1,58 @@
+#include "view/plot_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace sheet {
+
+std::uint32_t MagnitudePixel(double magnitude, const ValueRange& range) {
+  return std::isnan(magnitude) ? Pixel(kNoResultColour)
+                               : Pixel(Viridis(BarFraction(range, magnitude)));
+}
+
+PlotFill::PlotFill(int width, int height)
+    : pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0),
+      raster_(width, height, pixels_.data(), 4 * width) {}
+
+void PlotFill::Fill(const Point2* corners, int corner_count, std::uint32_t colour,
+                    std::int32_t region) {
+  const auto [where, added] =
+      index_of_.try_emplace(region, static_cast<std::uint32_t>(numbers_.size()));
+  if (added) numbers_.push_back(region);
+  raster_.FillElement(corners, corner_count, colour, where->second);
+}
+
+std::vector<LegendEntry> PlotFill::ShadeRegions(const RegionTable& regions) {
+  const std::size_t count = numbers_.size();
+  std::vector<std::vector<std::uint32_t>> touching(count);
+  for (const auto& [a, b] : raster_.TouchingRegions()) {
+    touching[a].push_back(b);
+    touching[b].push_back(a);
+  }
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t k = 1; k < count; ++k) order.push_back(k);
+  std::sort(order.begin(), order.end(), [&](auto a, auto b) { return numbers_[a] < numbers_[b]; });
+  std::vector<int> shade(count, -1);
+  std::vector<std::uint32_t> colours(count, 0);
+  std::vector<LegendEntry> legend;
+  for (const std::uint32_t k : order) {
+    const KindCode kind = regions.KindOf(numbers_[k]);
+    std::vector<int> taken;
+    for (const std::uint32_t other : touching[k]) {
+      if (shade[other] >= 0 && regions.KindOf(numbers_[other]) == kind) {
+        taken.push_back(shade[other]);
+      }
+    }
+    int s = 0;
+    while (std::find(taken.begin(), taken.end(), s) != taken.end()) ++s;
+    shade[k] = s;
+    const Rgb swatch = KindColour(kind, s);
+    colours[k] = Pixel(swatch);
+    legend.push_back({numbers_[k], swatch});
+  }
+  raster_.ColourByRegion(colours);
+  return legend;
+}
+
+}  // namespace sheet
