@@ -11,12 +11,18 @@
 // g-celm, t-lcs) carry nothing for a solve and are not read.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "formats/file_names.h"
 
 namespace sheet {
+
+// The files read, in the order they are read.
+inline constexpr std::array<const char*, 7> kSolverReadNames = {
+    kDimensionDataName, kControlDataName,   kNodeDataName,  kElementDataName,
+    kBhTableName,       kPropertyTableName, kFixedPointName};
 
 struct SolverInputNode {
   double x = 0.0;  // metres
