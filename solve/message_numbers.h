@@ -31,7 +31,12 @@ inline std::string InMillimetres(double metres) {
 
 // A position in millimetres: "(12.5, 3) mm".
 inline std::string Millimetres(double x, double y) {
-  return "(" + InMillimetres(x) + ", " + InMillimetres(y) + ") mm";
+  std::string text = "(";
+  text += InMillimetres(x);
+  text += ", ";
+  text += InMillimetres(y);
+  text += ") mm";
+  return text;
 }
 
 }  // namespace sheet

@@ -1,5 +1,6 @@
 #include "solve/newton_solver.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "common/fatal_exit.h"
 #include "solve/assembly.h"
 #include "solve/message_numbers.h"
+#include "solve/nested_dissection.h"
 #include "solve/sparse_cholesky.h"
 
 namespace sheet {
@@ -110,7 +112,12 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
     return outcome;
   }
   std::unique_ptr<SparseCholesky> cholesky = MakeSparseCholesky(options.backend);
-  cholesky->Analyse(layout_.pattern());
+  std::vector<std::array<double, 2>> points(unknowns_);
+  for (std::size_t node = 0; node < node_count; ++node) {
+    const std::int64_t unknown = layout_.unknown_of(static_cast<std::int32_t>(node));
+    if (unknown >= 0) points[unknown] = {model_.nodes[node].x, model_.nodes[node].y};
+  }
+  cholesky->Analyse(layout_.pattern(), NestedDissection(layout_.pattern(), points));
   std::vector<double> right_side(unknowns_);
   double relative = 1;
   for (int step = 1;; ++step) {

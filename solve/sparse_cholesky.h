@@ -1,15 +1,16 @@
 // The factorisation of the Newton system's matrix, symmetric positive
 // definite, behind one small interface with two builds of it: CHOLMOD
-// (SuiteSparse; supernodal, METIS or AMD ordering) where the build found it,
-// and Eigen's simplicial Cholesky (AMD ordering), header-only, which every
-// build has (the Windows build uses it).
+// (SuiteSparse, supernodal) where the build found it, and Eigen's simplicial
+// Cholesky, header-only, which every build has (the Windows build uses it).
 //
-// The pattern is analysed once (ordering, symbolic factorisation); then each
-// Newton step factorises new values on it and solves.
+// The pattern is analysed once, in the fill-reducing order given (or, with
+// none, CHOLMOD's METIS or AMD order, Eigen's AMD); then each Newton step
+// factorises new values on it and solves.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "solve/solver_model.h"
@@ -27,8 +28,9 @@ struct SymmetricPattern {
 class SparseCholesky {
  public:
   virtual ~SparseCholesky() = default;
-  // The pattern must outlive the factorisation.
-  virtual void Analyse(const SymmetricPattern& pattern) = 0;
+  // The pattern must outlive the factorisation. order[k] is the unknown to
+  // eliminate k-th; empty: the backend's own order.
+  virtual void Analyse(const SymmetricPattern& pattern, std::span<const std::int64_t> order) = 0;
   // `values` in the pattern's order; false when the matrix is not positive
   // definite.
   virtual bool Factorise(const double* values) = 0;

@@ -1,6 +1,7 @@
 // CHOLMOD on the upper triangle: the pattern's arrays are lent to it as they
-// are (64-bit indices), analysed once with METIS's nested dissection where
-// CHOLMOD was built with METIS, else AMD, and factorised supernodally.
+// are (64-bit indices), analysed once in the order given (else with METIS's
+// nested dissection where CHOLMOD was built with METIS, else AMD), and
+// factorised supernodally (LL^T, with the BLAS).
 #include <cholmod.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@ class CholmodCholesky final : public SparseCholesky {
   CholmodCholesky(const CholmodCholesky&) = delete;
   CholmodCholesky& operator=(const CholmodCholesky&) = delete;
 
-  void Analyse(const SymmetricPattern& pattern) override {
+  void Analyse(const SymmetricPattern& pattern, std::span<const std::int64_t> order) override {
     matrix_ = cholmod_sparse{};
     matrix_.nrow = matrix_.ncol = static_cast<std::size_t>(pattern.size);
     matrix_.nzmax = pattern.rows.size();
@@ -43,8 +44,18 @@ class CholmodCholesky final : public SparseCholesky {
     matrix_.x = values_.data();
 
     common_.nmethods = 1;
-    common_.method[0].ordering = CHOLMOD_METIS;
     common_.postorder = 1;
+    // Supernodal LL^T always: a simplicial LDL^T would factorise a matrix
+    // that is not positive definite without a word.
+    common_.supernodal = CHOLMOD_SUPERNODAL;
+    if (!order.empty()) {
+      given_.assign(order.begin(), order.end());
+      common_.method[0].ordering = CHOLMOD_GIVEN;
+      factor_ = cholmod_l_analyze_p(&matrix_, given_.data(), nullptr, 0, &common_);
+      if (factor_ == nullptr) Fail("analyse");
+      return;
+    }
+    common_.method[0].ordering = CHOLMOD_METIS;
     factor_ = cholmod_l_analyze(&matrix_, &common_);
     if (factor_ == nullptr) {
       // CHOLMOD built without METIS: its approximate minimum degree.
@@ -78,9 +89,7 @@ class CholmodCholesky final : public SparseCholesky {
     cholmod_l_free_dense(&x, &common_);
   }
 
-  const char* name() const override {
-    return common_.method[0].ordering == CHOLMOD_METIS ? "CHOLMOD (METIS)" : "CHOLMOD (AMD)";
-  }
+  const char* name() const override { return "CHOLMOD"; }
 
  private:
   [[noreturn]] void Fail(const char* what) const {
@@ -94,6 +103,7 @@ class CholmodCholesky final : public SparseCholesky {
   cholmod_common common_{};
   cholmod_sparse matrix_{};
   std::vector<double> values_;
+  std::vector<SuiteSparse_long> given_;
   cholmod_factor* factor_ = nullptr;
 };
 
