@@ -130,9 +130,9 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
     cholesky->Solve(right_side.data(), correction_.data());
     const double length = SearchLine();
     relative = std::sqrt(Dot(residual_, residual_)) / reference;
-    Report(options, "step " + std::to_string(step) + ": residual " + Rounded(relative) +
-                        ", largest |B| " + Rounded(evaluation_.largest_b, 3) + " T" +
-                        (length < 1 ? ", step length " + Rounded(length) : ""));
+    Report(options, "step " + std::to_string(step) + ": residual " + Scientific(relative) +
+                        ", largest |B| " + Significant(evaluation_.largest_b, 3) + " T" +
+                        (length < 1 ? ", step length " + Significant(length, 2) : ""));
     if (!laws_.nonlinear || relative < options.tolerance) {
       outcome.steps = step;
       break;
@@ -141,8 +141,9 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
       FatalExit({"", 0, 0,
                  "the Newton solve did not converge in " + std::to_string(step) +
                      (step == 1 ? " step" : " steps") + ": the relative residual is " +
-                     Rounded(relative) + ", above the tolerance " + Rounded(options.tolerance) +
-                     " (largest |B| " + Rounded(evaluation_.largest_b, 3) + " T)"});
+                     Scientific(relative) + ", above the tolerance " +
+                     Scientific(options.tolerance) + " (largest |B| " +
+                     Significant(evaluation_.largest_b, 3) + " T)"});
     }
     evaluation_ = Assemble(model_, layout_, laws_, potentials_, load_, residual_, tangent_);
   }
