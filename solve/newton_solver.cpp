@@ -17,7 +17,10 @@ namespace {
 
 // Armijo's fraction of the slope that a step must at least realise.
 constexpr double kSufficientDecrease = 1e-4;
-constexpr int kMostShortenings = 40;
+// A shortened step is near the functional's least value along the
+// correction once the slope there is down to this fraction of the start's.
+constexpr double kNearLeast = 0.25;
+constexpr int kMostTrials = 30;
 
 double Dot(const std::vector<double>& a, const std::vector<double>& b) {
   double sum = 0;
@@ -71,26 +74,47 @@ double NewtonRun::SearchLine() {
   const double start_functional = evaluation_.functional;
   const double start_slope = Dot(residual_, correction_);
   const double start_size = std::sqrt(Dot(residual_, residual_));
+  // The functional is convex, so its slope along the correction rises with
+  // the step: once a step overshoots, [low, high] holds where the slope
+  // crosses zero, and false position (Illinois' variant) closes in on it.
+  double low = 0, low_slope = start_slope;
+  double high = 1, high_slope = 0;
+  int same_end = 0;  // how many times in a row the same end moved (> 0 low, < 0 high)
   double step = 1;
-  for (int shortening = 0;; ++shortening) {
+  for (int trial = 1;; ++trial) {
     Move(step);
-    const Evaluation trial = Assemble(model_, layout_, laws_, trial_, load_, trial_residual_, {});
+    const Evaluation evaluation =
+        Assemble(model_, layout_, laws_, trial_, load_, trial_residual_, {});
     const double size = std::sqrt(Dot(trial_residual_, trial_residual_));
+    const double slope = Dot(trial_residual_, correction_);
     const bool lower =
-        trial.functional <= start_functional + kSufficientDecrease * step * start_slope ||
+        evaluation.functional <= start_functional + kSufficientDecrease * step * start_slope ||
         size <= (1 - kSufficientDecrease * step) * start_size;
-    if (lower || shortening == kMostShortenings) {
+    // The whole step is taken when it lowers the functional or the residual;
+    // a shorter one once it is also near the functional's least value.
+    const bool near_least = std::fabs(slope) <= kNearLeast * std::fabs(start_slope);
+    if ((lower && (step == 1 || near_least)) || (step == 1 && slope <= 0) || trial == kMostTrials) {
       potentials_.swap(trial_);
       residual_.swap(trial_residual_);
-      evaluation_ = trial;
+      evaluation_ = evaluation;
       return step;
     }
-    // The slope is linear in the step between 0 and here for a quadratic
-    // functional: where it crosses zero, kept within a tenth and a half.
-    const double slope = Dot(trial_residual_, correction_);
-    double next = step / 2;
-    if (slope > start_slope) next = step * (-start_slope) / (slope - start_slope);
-    step = std::clamp(next, step / 10, step / 2);
+    if (slope < 0) {
+      low = step;
+      low_slope = slope;
+      same_end = same_end > 0 ? same_end + 1 : 1;
+    } else {
+      high = step;
+      high_slope = slope;
+      same_end = same_end < 0 ? same_end - 1 : -1;
+    }
+    // Illinois: the end that stays put a second time counts half, so that
+    // false position does not creep up on the crossing from one side.
+    double weighed_low = low_slope, weighed_high = high_slope;
+    if (same_end >= 2) weighed_high /= 2;
+    if (same_end <= -2) weighed_low /= 2;
+    step = low + (high - low) * (-weighed_low) / (weighed_high - weighed_low);
+    step = std::clamp(step, low + 1e-3 * (high - low), high - 1e-3 * (high - low));
   }
 }
 
