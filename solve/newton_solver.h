@@ -3,10 +3,10 @@
 // Each step factorises the tangent (the exact derivative of the residual:
 // the differential reluctivity) and solves for a correction, then a line
 // search damps it: a step is taken whole when it lowers the functional
-// enough (Armijo) or the residual's size, else shortened where the
+// enough (Armijo) or the residual's size, else shortened to near where the
 // functional's slope along it, which rises (the functional is convex),
-// would cross zero. That carries the solve from zero into deep saturation,
-// where an undamped step overshoots.
+// crosses zero. That carries the solve from zero into deep saturation,
+// where an undamped step overshoots by orders of magnitude.
 //
 // The solve has converged when the residual, relative to that at zero
 // potentials (the sources' load), is below the tolerance. A linear model
