@@ -51,7 +51,8 @@ class Dissection {
       : neighbours_(BothWays(pattern)),
         points_(points),
         order_(static_cast<std::size_t>(pattern.size)),
-        mark_(static_cast<std::size_t>(pattern.size), 0) {
+        mark_(static_cast<std::size_t>(pattern.size), 0),
+        bin_(static_cast<std::size_t>(pattern.size)) {
     for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<std::int64_t>(k);
   }
 
@@ -142,9 +143,17 @@ class Dissection {
       }
     }
     // Each coupling within the part crosses the cuts in (low, high] of its
-    // two ends' coordinates: counted as the differences of a running sum.
+    // two ends' coordinates: those from the lower end's bin (the number of
+    // cuts at or below it) up to the higher end's, counted as the
+    // differences of a running sum.
     ++stamp_;
-    for (auto it = first; it != last; ++it) mark_[*it] = stamp_;
+    for (auto it = first; it != last; ++it) {
+      mark_[*it] = stamp_;
+      for (int axis = 0; axis < 2; ++axis) {
+        bin_[*it][axis] = static_cast<std::uint8_t>(
+            std::upper_bound(cuts[axis], cuts[axis] + kCutCount, points_[*it][axis]) - cuts[axis]);
+      }
+    }
     long crossings[2][kCutCount + 1] = {};
     for (auto it = first; it != last; ++it) {
       const std::int64_t u = *it;
@@ -152,10 +161,9 @@ class Dissection {
         const std::int64_t v = neighbours_.list[k];
         if (v < u || mark_[v] != stamp_) continue;
         for (int axis = 0; axis < 2; ++axis) {
-          const auto [low, high] = std::minmax(points_[u][axis], points_[v][axis]);
-          ++crossings[axis][std::upper_bound(cuts[axis], cuts[axis] + kCutCount, low) - cuts[axis]];
-          --crossings[axis]
-                     [std::upper_bound(cuts[axis], cuts[axis] + kCutCount, high) - cuts[axis]];
+          const auto [low, high] = std::minmax(bin_[u][axis], bin_[v][axis]);
+          ++crossings[axis][low];
+          --crossings[axis][high];
         }
       }
     }
@@ -183,6 +191,7 @@ class Dissection {
   std::vector<std::uint32_t> mark_;
   std::uint32_t stamp_ = 0;
   std::vector<double> sample_;
+  std::vector<std::array<std::uint8_t, 2>> bin_;  // per unknown, per axis: the cuts below it
 };
 
 }  // namespace

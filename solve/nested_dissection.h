@@ -7,7 +7,7 @@
 // the two and go last, and each part is cut again in the same way, down to a
 // handful of unknowns. On a uniform mesh this orders as well as a graph
 // partitioner (METIS), on a graded one with a third more operations, in a
-// fraction of its time (a million nodes: 0.5 s against 9 s), and it gives
+// fraction of its time (a million nodes: 1 s against 9 s), and it gives
 // both factorisations, CHOLMOD's and Eigen's, the same good order.
 #pragma once
 
