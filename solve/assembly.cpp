@@ -1,0 +1,63 @@
+#include "solve/assembly.h"
+
+#include <algorithm>
+
+#include "solve/element_matrices.h"
+#include "solve/mesh_check.h"
+
+namespace sheet {
+
+std::vector<double> AssembleLoad(const SolverModel& model, const SystemLayout& layout,
+                                 const RegionLaws& laws) {
+  std::vector<double> load(static_cast<std::size_t>(layout.unknown_count()), 0.0);
+  double element_load[4];
+  for (const SolverElement& element : model.elements) {
+    const double density = laws.laws[element.region].current_density;
+    if (density == 0) continue;
+    IntegrateLoad(CornersOf(model, element), model.axisymmetric, density, element_load);
+    for (int k = 0; k < element.node_count; ++k) {
+      const std::int64_t unknown = layout.unknown_of(element.nodes[k]);
+      if (unknown >= 0) load[unknown] += element_load[k];
+    }
+  }
+  return load;
+}
+
+Evaluation Assemble(const SolverModel& model, const SystemLayout& layout, const RegionLaws& laws,
+                    std::span<const double> potentials, std::span<const double> load,
+                    std::span<double> residual, std::span<double> tangent) {
+  const bool with_tangent = !tangent.empty();
+  std::fill(residual.begin(), residual.end(), 0.0);
+  std::fill(tangent.begin(), tangent.end(), 0.0);
+  Evaluation evaluation;
+  ElementIntegrals integrals;
+  double local[4];
+  for (std::size_t e = 0; e < model.elements.size(); ++e) {
+    const SolverElement& element = model.elements[e];
+    for (int k = 0; k < element.node_count; ++k) local[k] = potentials[element.nodes[k]];
+    IntegrateElement(CornersOf(model, element), local, laws.laws[element.region],
+                     model.axisymmetric, with_tangent, integrals);
+    evaluation.stored_energy += integrals.energy;
+    evaluation.largest_b = std::max(evaluation.largest_b, integrals.largest_b);
+    for (int k = 0; k < element.node_count; ++k) {
+      const std::int64_t unknown = layout.unknown_of(element.nodes[k]);
+      if (unknown >= 0) residual[unknown] += integrals.force[k];
+    }
+    if (!with_tangent) continue;
+    const std::span<const std::int64_t> places = layout.places(e);
+    for (std::size_t pair = 0; pair < places.size(); ++pair) {
+      if (places[pair] != SystemLayout::kNoPlace) tangent[places[pair]] += integrals.tangent[pair];
+    }
+  }
+  double work = 0;
+  for (std::size_t node = 0; node < model.nodes.size(); ++node) {
+    const std::int64_t unknown = layout.unknown_of(static_cast<std::int32_t>(node));
+    if (unknown < 0) continue;
+    residual[unknown] -= load[unknown];
+    work += load[unknown] * potentials[node];
+  }
+  evaluation.functional = evaluation.stored_energy - work;
+  return evaluation;
+}
+
+}  // namespace sheet

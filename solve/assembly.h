@@ -1,0 +1,34 @@
+// The Newton system at given potentials, summed over the elements into the
+// layout's places: the residual (internal force less load) per unknown, the
+// tangent matrix's values, and the energy functional whose minimum the
+// solution is (stored energy less the load's work), which the line search
+// watches.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "solve/region_laws.h"
+#include "solve/solver_model.h"
+#include "solve/system_layout.h"
+
+namespace sheet {
+
+struct Evaluation {
+  double functional = 0;     // stored energy - load . a
+  double stored_energy = 0;  // J (per metre planar)
+  double largest_b = 0;      // T, at the quadrature points
+};
+
+// The load of the coils' currents per unknown (a magnet's load comes from
+// its law, within the internal force).
+std::vector<double> AssembleLoad(const SolverModel& model, const SystemLayout& layout,
+                                 const RegionLaws& laws);
+
+// `potentials` per node (0 where held); `residual` per unknown; the tangent's
+// values, in the pattern's order, only when `tangent` is not empty.
+Evaluation Assemble(const SolverModel& model, const SystemLayout& layout, const RegionLaws& laws,
+                    std::span<const double> potentials, std::span<const double> load,
+                    std::span<double> residual, std::span<double> tangent);
+
+}  // namespace sheet

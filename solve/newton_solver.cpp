@@ -1,0 +1,188 @@
+#include "solve/newton_solver.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "common/fatal_exit.h"
+#include "solve/assembly.h"
+#include "solve/message_numbers.h"
+#include "solve/nested_dissection.h"
+#include "solve/sparse_cholesky.h"
+
+namespace sheet {
+namespace {
+
+// Armijo's fraction of the slope that a step must at least realise.
+constexpr double kSufficientDecrease = 1e-4;
+// A shortened step is near the functional's least value along the
+// correction once the slope there is down to this fraction of the start's.
+constexpr double kNearLeast = 0.25;
+constexpr int kMostTrials = 30;
+
+double Dot(const std::vector<double>& a, const std::vector<double>& b) {
+  double sum = 0;
+  for (std::size_t k = 0; k < a.size(); ++k) sum += a[k] * b[k];
+  return sum;
+}
+
+void Report(const SolveOptions& options, const std::string& line) {
+  if (!options.verbose) return;
+  if (options.report) {
+    options.report(line);
+  } else {
+    std::fputs((line + "\n").c_str(), stdout);
+  }
+}
+
+class NewtonRun {
+ public:
+  NewtonRun(const SolverModel& model, const SystemLayout& layout, const RegionLaws& laws)
+      : model_(model),
+        layout_(layout),
+        laws_(laws),
+        load_(AssembleLoad(model, layout, laws)),
+        unknowns_(static_cast<std::size_t>(layout.unknown_count())) {}
+
+  NewtonOutcome Run(const SolveOptions& options);
+
+ private:
+  // The potentials a + step * correction, per node, into `trial`.
+  void Move(double step) {
+    for (std::size_t node = 0; node < trial_.size(); ++node) {
+      const std::int64_t unknown = layout_.unknown_of(static_cast<std::int32_t>(node));
+      trial_[node] = unknown < 0 ? 0.0 : potentials_[node] + step * correction_[unknown];
+    }
+  }
+  // The damped step along the correction; leaves the accepted potentials in
+  // `potentials_` and their residual in `residual_`. Gives the step length.
+  double SearchLine();
+
+  const SolverModel& model_;
+  const SystemLayout& layout_;
+  const RegionLaws& laws_;
+  std::vector<double> load_;
+  std::size_t unknowns_;
+  std::vector<double> potentials_, trial_;
+  std::vector<double> residual_, trial_residual_, correction_, tangent_;
+  Evaluation evaluation_;
+};
+
+double NewtonRun::SearchLine() {
+  const double start_functional = evaluation_.functional;
+  const double start_slope = Dot(residual_, correction_);
+  const double start_size = std::sqrt(Dot(residual_, residual_));
+  // The functional is convex, so its slope along the correction rises with
+  // the step: once a step overshoots, [low, high] holds where the slope
+  // crosses zero, and false position (Illinois' variant) closes in on it.
+  double low = 0, low_slope = start_slope;
+  double high = 1, high_slope = 0;
+  int same_end = 0;  // how many times in a row the same end moved (> 0 low, < 0 high)
+  double step = 1;
+  for (int trial = 1;; ++trial) {
+    Move(step);
+    const Evaluation evaluation =
+        Assemble(model_, layout_, laws_, trial_, load_, trial_residual_, {});
+    const double size = std::sqrt(Dot(trial_residual_, trial_residual_));
+    const double slope = Dot(trial_residual_, correction_);
+    const bool lower =
+        evaluation.functional <= start_functional + kSufficientDecrease * step * start_slope ||
+        size <= (1 - kSufficientDecrease * step) * start_size;
+    // The whole step is taken when it lowers the functional or the residual;
+    // a shorter one once it is also near the functional's least value.
+    const bool near_least = std::fabs(slope) <= kNearLeast * std::fabs(start_slope);
+    if ((lower && (step == 1 || near_least)) || (step == 1 && slope <= 0) || trial == kMostTrials) {
+      potentials_.swap(trial_);
+      residual_.swap(trial_residual_);
+      evaluation_ = evaluation;
+      return step;
+    }
+    if (slope < 0) {
+      low = step;
+      low_slope = slope;
+      same_end = same_end > 0 ? same_end + 1 : 1;
+    } else {
+      high = step;
+      high_slope = slope;
+      same_end = same_end < 0 ? same_end - 1 : -1;
+    }
+    // Illinois: the end that stays put a second time counts half, so that
+    // false position does not creep up on the crossing from one side.
+    double weighed_low = low_slope, weighed_high = high_slope;
+    if (same_end >= 2) weighed_high /= 2;
+    if (same_end <= -2) weighed_low /= 2;
+    step = low + (high - low) * (-weighed_low) / (weighed_high - weighed_low);
+    step = std::clamp(step, low + 1e-3 * (high - low), high - 1e-3 * (high - low));
+  }
+}
+
+NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
+  const std::size_t node_count = model_.nodes.size();
+  potentials_.assign(node_count, 0.0);
+  trial_.assign(node_count, 0.0);
+  residual_.assign(unknowns_, 0.0);
+  trial_residual_.assign(unknowns_, 0.0);
+  correction_.assign(unknowns_, 0.0);
+  tangent_.assign(layout_.pattern().rows.size(), 0.0);
+
+  NewtonOutcome outcome;
+  evaluation_ = Assemble(model_, layout_, laws_, potentials_, load_, residual_, tangent_);
+  const double reference = std::sqrt(Dot(residual_, residual_));
+  if (reference == 0 || unknowns_ == 0) {
+    // No source, or nothing free: the field is zero everywhere.
+    outcome.potentials = std::move(potentials_);
+    return outcome;
+  }
+  std::unique_ptr<SparseCholesky> cholesky = MakeSparseCholesky(options.backend);
+  std::vector<std::array<double, 2>> points(unknowns_);
+  for (std::size_t node = 0; node < node_count; ++node) {
+    const std::int64_t unknown = layout_.unknown_of(static_cast<std::int32_t>(node));
+    if (unknown >= 0) points[unknown] = {model_.nodes[node].x, model_.nodes[node].y};
+  }
+  cholesky->Analyse(layout_.pattern(), NestedDissection(layout_.pattern(), points));
+  std::vector<double> right_side(unknowns_);
+  double relative = 1;
+  for (int step = 1;; ++step) {
+    if (!cholesky->Factorise(tangent_.data())) {
+      FatalExit({"", 0, 0,
+                 "the Newton matrix is not positive definite at step " + std::to_string(step) +
+                     ": a B-H curve or a magnet's permeability is out of range"});
+    }
+    for (std::size_t k = 0; k < unknowns_; ++k) right_side[k] = -residual_[k];
+    cholesky->Solve(right_side.data(), correction_.data());
+    const double length = SearchLine();
+    relative = std::sqrt(Dot(residual_, residual_)) / reference;
+    Report(options, "step " + std::to_string(step) + ": residual " + Scientific(relative) +
+                        ", largest |B| " + Significant(evaluation_.largest_b, 3) + " T" +
+                        (length < 1 ? ", step length " + Significant(length, 2) : ""));
+    if (!laws_.nonlinear || relative < options.tolerance) {
+      outcome.steps = step;
+      break;
+    }
+    if (step >= options.max_iterations) {
+      FatalExit({"", 0, 0,
+                 "the Newton solve did not converge in " + std::to_string(step) +
+                     (step == 1 ? " step" : " steps") + ": the relative residual is " +
+                     Scientific(relative) + ", above the tolerance " +
+                     Scientific(options.tolerance) + " (largest |B| " +
+                     Significant(evaluation_.largest_b, 3) + " T)"});
+    }
+    evaluation_ = Assemble(model_, layout_, laws_, potentials_, load_, residual_, tangent_);
+  }
+  outcome.potentials = std::move(potentials_);
+  outcome.relative_residual = relative;
+  outcome.stored_energy = evaluation_.stored_energy;
+  return outcome;
+}
+
+}  // namespace
+
+NewtonOutcome SolveNewton(const SolverModel& model, const SystemLayout& layout,
+                          const RegionLaws& laws, const SolveOptions& options) {
+  NewtonRun run(model, layout, laws);
+  return run.Run(options);
+}
+
+}  // namespace sheet

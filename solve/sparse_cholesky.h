@@ -1,0 +1,51 @@
+// The factorisation of the Newton system's matrix, symmetric positive
+// definite, behind one small interface with two builds of it: CHOLMOD
+// (SuiteSparse, supernodal) where the build found it, and Eigen's simplicial
+// Cholesky, header-only, which every build has (the Windows build uses it).
+//
+// The pattern is analysed once, in the fill-reducing order given (or, with
+// none, CHOLMOD's METIS or AMD order, Eigen's AMD); then each Newton step
+// factorises new values on it and solves.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "solve/solver_model.h"
+
+namespace sheet {
+
+// The upper triangle of a symmetric matrix, by columns: the rows of column j
+// (each <= j, rising) are rows[starts[j]] up to rows[starts[j + 1]].
+struct SymmetricPattern {
+  std::int64_t size = 0;
+  std::vector<std::int64_t> starts;
+  std::vector<std::int64_t> rows;
+};
+
+class SparseCholesky {
+ public:
+  virtual ~SparseCholesky() = default;
+  // The pattern must outlive the factorisation. order[k] is the unknown to
+  // eliminate k-th; empty: the backend's own order.
+  virtual void Analyse(const SymmetricPattern& pattern, std::span<const std::int64_t> order) = 0;
+  // `values` in the pattern's order; false when the matrix is not positive
+  // definite.
+  virtual bool Factorise(const double* values) = 0;
+  virtual void Solve(const double* right_side, double* solution) = 0;
+  virtual const char* name() const = 0;
+};
+
+// The backend asked for; SparseBackend::configured is CHOLMOD when the build
+// has it, else Eigen. Fails (RunFailure) when the build lacks CHOLMOD and it
+// is asked for by name.
+std::unique_ptr<SparseCholesky> MakeSparseCholesky(SparseBackend backend);
+
+bool HaveCholmod();
+
+std::unique_ptr<SparseCholesky> MakeEigenCholesky();
+std::unique_ptr<SparseCholesky> MakeCholmodCholesky();  // only where HaveCholmod()
+
+}  // namespace sheet

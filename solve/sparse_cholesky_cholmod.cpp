@@ -1,0 +1,116 @@
+// CHOLMOD on the upper triangle: the pattern's arrays are lent to it as they
+// are (64-bit indices), analysed once in the order given (else with METIS's
+// nested dissection where CHOLMOD was built with METIS, else AMD), and
+// factorised supernodally (LL^T, with the BLAS).
+#include <cholmod.h>
+
+#include <algorithm>
+#include <string>
+
+#include "common/fatal_exit.h"
+#include "solve/sparse_cholesky.h"
+
+namespace sheet {
+namespace {
+
+class CholmodCholesky final : public SparseCholesky {
+ public:
+  CholmodCholesky() {
+    cholmod_l_start(&common_);
+    common_.print = 0;
+    common_.error_handler = nullptr;
+  }
+  ~CholmodCholesky() override {
+    if (factor_ != nullptr) cholmod_l_free_factor(&factor_, &common_);
+    cholmod_l_finish(&common_);
+  }
+  CholmodCholesky(const CholmodCholesky&) = delete;
+  CholmodCholesky& operator=(const CholmodCholesky&) = delete;
+
+  void Analyse(const SymmetricPattern& pattern, std::span<const std::int64_t> order) override {
+    matrix_ = cholmod_sparse{};
+    matrix_.nrow = matrix_.ncol = static_cast<std::size_t>(pattern.size);
+    matrix_.nzmax = pattern.rows.size();
+    // CHOLMOD reads, never writes, a matrix it is given to analyse or factorise.
+    matrix_.p = const_cast<std::int64_t*>(pattern.starts.data());
+    matrix_.i = const_cast<std::int64_t*>(pattern.rows.data());
+    matrix_.stype = 1;
+    matrix_.itype = CHOLMOD_LONG;
+    matrix_.xtype = CHOLMOD_REAL;
+    matrix_.dtype = CHOLMOD_DOUBLE;
+    matrix_.sorted = 1;
+    matrix_.packed = 1;
+    values_.assign(pattern.rows.size(), 0.0);
+    matrix_.x = values_.data();
+
+    common_.nmethods = 1;
+    common_.postorder = 1;
+    // Supernodal LL^T always: a simplicial LDL^T would factorise a matrix
+    // that is not positive definite without a word.
+    common_.supernodal = CHOLMOD_SUPERNODAL;
+    if (!order.empty()) {
+      given_.assign(order.begin(), order.end());
+      common_.method[0].ordering = CHOLMOD_GIVEN;
+      factor_ = cholmod_l_analyze_p(&matrix_, given_.data(), nullptr, 0, &common_);
+      if (factor_ == nullptr) Fail("analyse");
+      return;
+    }
+    common_.method[0].ordering = CHOLMOD_METIS;
+    factor_ = cholmod_l_analyze(&matrix_, &common_);
+    if (factor_ == nullptr) {
+      // CHOLMOD built without METIS: its approximate minimum degree.
+      common_.status = CHOLMOD_OK;
+      common_.method[0].ordering = CHOLMOD_AMD;
+      factor_ = cholmod_l_analyze(&matrix_, &common_);
+    }
+    if (factor_ == nullptr) Fail("analyse");
+  }
+
+  bool Factorise(const double* values) override {
+    std::copy(values, values + values_.size(), values_.begin());
+    cholmod_l_factorize(&matrix_, factor_, &common_);
+    if (common_.status == CHOLMOD_NOT_POSDEF) return false;
+    if (common_.status != CHOLMOD_OK) Fail("factorise");
+    return true;
+  }
+
+  void Solve(const double* right_side, double* solution) override {
+    cholmod_dense b{};
+    b.nrow = b.d = matrix_.nrow;
+    b.ncol = 1;
+    b.nzmax = matrix_.nrow;
+    b.x = const_cast<double*>(right_side);
+    b.xtype = CHOLMOD_REAL;
+    b.dtype = CHOLMOD_DOUBLE;
+    cholmod_dense* x = cholmod_l_solve(CHOLMOD_A, factor_, &b, &common_);
+    if (x == nullptr) Fail("solve");
+    const double* values = static_cast<const double*>(x->x);
+    std::copy(values, values + matrix_.nrow, solution);
+    cholmod_l_free_dense(&x, &common_);
+  }
+
+  const char* name() const override { return "CHOLMOD"; }
+
+ private:
+  [[noreturn]] void Fail(const char* what) const {
+    std::string reason = common_.status == CHOLMOD_OUT_OF_MEMORY ? "out of memory"
+                         : common_.status == CHOLMOD_TOO_LARGE
+                             ? "the problem is too large"
+                             : "status " + std::to_string(common_.status);
+    FatalExit({"", 0, 0, std::string("the sparse solver could not ") + what + ": " + reason});
+  }
+
+  cholmod_common common_{};
+  cholmod_sparse matrix_{};
+  std::vector<double> values_;
+  std::vector<SuiteSparse_long> given_;
+  cholmod_factor* factor_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<SparseCholesky> MakeCholmodCholesky() {
+  return std::make_unique<CholmodCholesky>();
+}
+
+}  // namespace sheet

@@ -1,0 +1,113 @@
+// The factorisations behind SparseCholesky, each in its own order and in
+// the nested-dissection order: one analysis, then factorisations of new
+// values on it, each solve checked by its residual; a matrix that is not
+// positive definite is reported, not solved.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "solve/nested_dissection.h"
+#include "solve/sparse_cholesky.h"
+
+namespace sheet {
+namespace {
+
+// A 30 x 20 grid's nine-point couplings as the upper triangle, and where its
+// points lie.
+struct GridSystem {
+  SymmetricPattern pattern;
+  std::vector<std::array<double, 2>> points;
+};
+
+GridSystem MakeGrid() {
+  constexpr int nx = 30, ny = 20;
+  GridSystem grid;
+  grid.pattern.size = nx * ny;
+  grid.pattern.starts.push_back(0);
+  for (int j = 0; j < nx * ny; ++j) {
+    const int jx = j % nx, jy = j / nx;
+    grid.points.push_back({jx * 1.0, jy * 1.0});
+    for (int i = 0; i <= j; ++i) {
+      if (std::abs(i % nx - jx) <= 1 && std::abs(i / nx - jy) <= 1) grid.pattern.rows.push_back(i);
+    }
+    grid.pattern.starts.push_back(static_cast<std::int64_t>(grid.pattern.rows.size()));
+  }
+  return grid;
+}
+
+// Random values on the pattern, made positive definite by a dominant
+// diagonal.
+std::vector<double> RandomValues(const SymmetricPattern& pattern, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> uniform(-1, 1);
+  std::vector<double> values(pattern.rows.size());
+  for (std::int64_t j = 0; j < pattern.size; ++j) {
+    for (std::int64_t k = pattern.starts[j]; k < pattern.starts[j + 1]; ++k) {
+      values[k] = pattern.rows[k] == j ? 10 + uniform(random) : uniform(random);
+    }
+  }
+  return values;
+}
+
+double ResidualSize(const SymmetricPattern& pattern, const std::vector<double>& values,
+                    const std::vector<double>& x, const std::vector<double>& b) {
+  std::vector<double> product(b.size(), 0.0);
+  for (std::int64_t j = 0; j < pattern.size; ++j) {
+    for (std::int64_t k = pattern.starts[j]; k < pattern.starts[j + 1]; ++k) {
+      const std::int64_t i = pattern.rows[k];
+      product[i] += values[k] * x[j];
+      if (i != j) product[j] += values[k] * x[i];
+    }
+  }
+  double size = 0;
+  for (std::size_t k = 0; k < b.size(); ++k) size = std::max(size, std::fabs(product[k] - b[k]));
+  return size;
+}
+
+TEST(SolveSparseCholesky, SolvesInEachOrderAfterOneAnalysis) {
+  const GridSystem grid = MakeGrid();
+  const std::vector<std::int64_t> dissection = NestedDissection(grid.pattern, grid.points);
+  std::vector<SparseBackend> backends = {SparseBackend::eigen};
+  if (HaveCholmod()) backends.push_back(SparseBackend::cholmod);
+  for (const SparseBackend backend : backends) {
+    for (const bool ordered : {false, true}) {
+      const std::unique_ptr<SparseCholesky> cholesky = MakeSparseCholesky(backend);
+      SCOPED_TRACE(std::string(cholesky->name()) + (ordered ? ", nested dissection" : ""));
+      cholesky->Analyse(grid.pattern, ordered ? dissection : std::vector<std::int64_t>{});
+      for (unsigned seed = 1; seed <= 3; ++seed) {
+        const std::vector<double> values = RandomValues(grid.pattern, seed);
+        ASSERT_TRUE(cholesky->Factorise(values.data()));
+        std::vector<double> b(static_cast<std::size_t>(grid.pattern.size));
+        for (std::size_t k = 0; k < b.size(); ++k) b[k] = std::sin(1.0 + k * seed);
+        std::vector<double> x(b.size());
+        cholesky->Solve(b.data(), x.data());
+        EXPECT_LT(ResidualSize(grid.pattern, values, x, b), 1e-12);
+      }
+      // Column 7's diagonal (its last entry) made negative.
+      std::vector<double> values = RandomValues(grid.pattern, 4);
+      values[grid.pattern.starts[8] - 1] = -5;
+      EXPECT_FALSE(cholesky->Factorise(values.data()));
+    }
+  }
+}
+
+TEST(SolveSparseCholesky, NestedDissectionOrdersEveryUnknownOnce) {
+  GridSystem grid = MakeGrid();
+  // Points on top of each other too: half the grid folded onto the rest.
+  for (auto& point : grid.points) point[0] = std::min(point[0], 29 - point[0]);
+  const std::vector<std::int64_t> order = NestedDissection(grid.pattern, grid.points);
+  ASSERT_EQ(order.size(), static_cast<std::size_t>(grid.pattern.size));
+  const std::set<std::int64_t> distinct(order.begin(), order.end());
+  EXPECT_EQ(distinct.size(), order.size());
+  EXPECT_EQ(*distinct.begin(), 0);
+  EXPECT_EQ(*distinct.rbegin(), grid.pattern.size - 1);
+}
+
+}  // namespace
+}  // namespace sheet
