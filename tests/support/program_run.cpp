@@ -44,7 +44,8 @@ const char* Environment(const char* name) {
 
 // The programs that have a Windows build, by their file name.
 bool HasWindowsBuild(const std::string& name) {
-  for (const char* windows : {"sheetprep", "sheetpost", "sheetmesh", "sheetview", "hold_file"}) {
+  for (const char* windows :
+       {"sheetprep", "sheetpost", "sheetmesh", "sheetview", "sheetsolve", "hold_file"}) {
     if (name == windows) return true;
   }
   return false;
