@@ -37,7 +37,7 @@ std::string FirstSpelling(const ProgramOption& option) {
 // "--scale FACTOR", "-v, --verbose": the option as its help shows it.
 std::string Label(const ProgramOption& option) {
   std::string label(option.name);
-  if (!option.value.empty()) label += " " + std::string(option.value);
+  if (!option.value.empty()) label.append(" ").append(option.value);
   return label;
 }
 
@@ -111,11 +111,11 @@ class OptionTable {
   std::string Synopsis() const {
     std::string synopsis = program_.name;
     for (const ProgramOption& option : listed_) {
-      synopsis += " [" + FirstSpelling(option);
-      if (!option.value.empty()) synopsis += " " + std::string(option.value);
+      synopsis.append(" [").append(FirstSpelling(option));
+      if (!option.value.empty()) synopsis.append(" ").append(option.value);
       synopsis += "]";
     }
-    if (!program_.operands.empty()) synopsis += " " + std::string(program_.operands);
+    if (!program_.operands.empty()) synopsis.append(" ").append(program_.operands);
     return synopsis;
   }
 

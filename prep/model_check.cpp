@@ -24,7 +24,11 @@
 namespace sheet {
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted.append(text).append("\"");
+  return quoted;
+}
 
 std::string RowName(std::size_t r) { return "region row " + std::to_string(r + 1); }
 
