@@ -136,12 +136,16 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
     return outcome;
   }
   std::unique_ptr<SparseCholesky> cholesky = MakeSparseCholesky(options.backend);
-  std::vector<std::array<double, 2>> points(unknowns_);
-  for (std::size_t node = 0; node < node_count; ++node) {
-    const std::int64_t unknown = layout_.unknown_of(static_cast<std::int32_t>(node));
-    if (unknown >= 0) points[unknown] = {model_.nodes[node].x, model_.nodes[node].y};
+  if (options.ordering == SparseOrdering::coordinates) {
+    std::vector<std::array<double, 2>> points(unknowns_);
+    for (std::size_t node = 0; node < node_count; ++node) {
+      const std::int64_t unknown = layout_.unknown_of(static_cast<std::int32_t>(node));
+      if (unknown >= 0) points[unknown] = {model_.nodes[node].x, model_.nodes[node].y};
+    }
+    cholesky->Analyse(layout_.pattern(), NestedDissection(layout_.pattern(), points));
+  } else {
+    cholesky->Analyse(layout_.pattern(), {});
   }
-  cholesky->Analyse(layout_.pattern(), NestedDissection(layout_.pattern(), points));
   std::vector<double> right_side(unknowns_);
   double relative = 1;
   for (int step = 1;; ++step) {
