@@ -90,10 +90,12 @@ double NewtonRun::SearchLine() {
     const bool lower =
         evaluation.functional <= start_functional + kSufficientDecrease * step * start_slope ||
         size <= (1 - kSufficientDecrease * step) * start_size;
-    // The whole step is taken when it lowers the functional or the residual;
-    // a shorter one once it is also near the functional's least value.
+    // A step is taken when it lowers the functional or the residual near the
+    // functional's least value along the correction (the whole step does so
+    // near the solution), or when the whole step falls short of that least
+    // value (the functional falls all the way).
     const bool near_least = std::fabs(slope) <= kNearLeast * std::fabs(start_slope);
-    if ((lower && (step == 1 || near_least)) || (step == 1 && slope <= 0) || trial == kMostTrials) {
+    if ((lower && near_least) || (step == 1 && slope <= 0) || trial == kMostTrials) {
       potentials_.swap(trial_);
       residual_.swap(trial_residual_);
       evaluation_ = evaluation;
