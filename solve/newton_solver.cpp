@@ -90,10 +90,12 @@ double NewtonRun::SearchLine() {
     const bool lower =
         evaluation.functional <= start_functional + kSufficientDecrease * step * start_slope ||
         size <= (1 - kSufficientDecrease * step) * start_size;
-    // The whole step is taken when it lowers the functional or the residual;
-    // a shorter one once it is also near the functional's least value.
+    // A step is taken when it lowers the functional or the residual near the
+    // functional's least value along the correction (the whole step does so
+    // near the solution), or when the whole step falls short of that least
+    // value (the functional falls all the way).
     const bool near_least = std::fabs(slope) <= kNearLeast * std::fabs(start_slope);
-    if ((lower && (step == 1 || near_least)) || (step == 1 && slope <= 0) || trial == kMostTrials) {
+    if ((lower && near_least) || (step == 1 && slope <= 0) || trial == kMostTrials) {
       potentials_.swap(trial_);
       residual_.swap(trial_residual_);
       evaluation_ = evaluation;
@@ -136,12 +138,16 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
     return outcome;
   }
   std::unique_ptr<SparseCholesky> cholesky = MakeSparseCholesky(options.backend);
-  std::vector<std::array<double, 2>> points(unknowns_);
-  for (std::size_t node = 0; node < node_count; ++node) {
-    const std::int64_t unknown = layout_.unknown_of(static_cast<std::int32_t>(node));
-    if (unknown >= 0) points[unknown] = {model_.nodes[node].x, model_.nodes[node].y};
+  if (options.ordering == SparseOrdering::coordinates) {
+    std::vector<std::array<double, 2>> points(unknowns_);
+    for (std::size_t node = 0; node < node_count; ++node) {
+      const std::int64_t unknown = layout_.unknown_of(static_cast<std::int32_t>(node));
+      if (unknown >= 0) points[unknown] = {model_.nodes[node].x, model_.nodes[node].y};
+    }
+    cholesky->Analyse(layout_.pattern(), NestedDissection(layout_.pattern(), points));
+  } else {
+    cholesky->Analyse(layout_.pattern(), {});
   }
-  cholesky->Analyse(layout_.pattern(), NestedDissection(layout_.pattern(), points));
   std::vector<double> right_side(unknowns_);
   double relative = 1;
   for (int step = 1;; ++step) {

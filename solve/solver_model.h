@@ -71,6 +71,11 @@ struct SolverModel {
 // when it was found, else Eigen's), or either one by name where it is built.
 enum class SparseBackend { configured, cholmod, eigen };
 
+// The order in which it eliminates the unknowns: nested dissection by the
+// nodes' coordinates (solve/nested_dissection.h), or the factorisation's own
+// (CHOLMOD's METIS where CHOLMOD has it, else AMD; Eigen's AMD).
+enum class SparseOrdering { coordinates, factorisation };
+
 struct SolveOptions {
   double tolerance = 1e-8;  // on the residual relative to the sources' load
   int max_iterations = 50;  // Newton steps
@@ -79,6 +84,7 @@ struct SolveOptions {
   // |B| 1.93 T") goes here; standard output when empty.
   std::function<void(std::string_view)> report;
   SparseBackend backend = SparseBackend::configured;
+  SparseOrdering ordering = SparseOrdering::coordinates;
 };
 
 struct SolveResult {

@@ -56,7 +56,8 @@ struct WireErrors {
 
 // A wire of radius a carrying I in a disk of air of radius R, meshed with
 // size h.
-WireErrors SolveWire(double h, bool quads, SparseBackend backend = SparseBackend::configured) {
+WireErrors SolveWire(double h, bool quads, SparseBackend backend = SparseBackend::configured,
+                     SparseOrdering ordering = SparseOrdering::coordinates) {
   constexpr double a = 0.02, R = 0.06, current = 1000;
   const testing::TempDir dir;
   SolverModel model = testing::MeshWithGmsh(
@@ -65,6 +66,7 @@ WireErrors SolveWire(double h, bool quads, SparseBackend backend = SparseBackend
   model.regions = {{.material = 0, .current = current}, {.material = 0}};
   SolveOptions options;
   options.backend = backend;
+  options.ordering = ordering;
   const SolveResult result = SolveMagnetostatics(model, options);
   EXPECT_EQ(result.newton_steps, 1);
 
@@ -124,12 +126,17 @@ TEST(SolveClosedForm, WireErrorsFallWithTheMeshSize) {
   }
 }
 
-// Both factorisations give the same potentials.
-TEST(SolveClosedForm, EigenAndCholmodAgree) {
-  const WireErrors eigen = SolveWire(0.004, true, SparseBackend::eigen);
+// Both factorisations, each in either order, give the same solution.
+TEST(SolveClosedForm, FactorisationsAndOrdersAgree) {
   const WireErrors configured = SolveWire(0.004, true);
-  EXPECT_NEAR(eigen.a, configured.a, 1e-9);
-  EXPECT_NEAR(eigen.b, configured.b, 1e-9);
+  for (const SparseBackend backend : {SparseBackend::eigen, SparseBackend::configured}) {
+    for (const SparseOrdering ordering :
+         {SparseOrdering::coordinates, SparseOrdering::factorisation}) {
+      const WireErrors errors = SolveWire(0.004, true, backend, ordering);
+      EXPECT_NEAR(errors.a, configured.a, 1e-9);
+      EXPECT_NEAR(errors.b, configured.b, 1e-9);
+    }
+  }
 }
 
 struct RingCase {
