@@ -25,13 +25,6 @@ const std::string kMesh = Crlf(
     "5,20,0,0\n6,20,10,0\nEnd of nodes\nElements\n1,203,1,1,2,3,0\n2,203,2,1,3,4,0\n"
     "3,204,3,2,5,6,3,0\nEnd of elements\n");
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 struct CheckCase {
   const char* name;
   std::string ana = kAna;

@@ -20,13 +20,6 @@ namespace {
 const std::vector<std::string> kResults = {"at-nresl-struct.tmp", "at-eresl-struct.tmp",
                                            "t-felm-cntr.tmp", "t-felm-vole.tmp"};
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 // The example's solver files, as sheetprep writes them.
 void PrepareExample(const TempDir& dir) {
   WriteModelInputs(dir);

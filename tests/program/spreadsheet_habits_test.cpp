@@ -19,13 +19,6 @@ const std::string kPadded =
     "the row ends in empty cells, as a spreadsheet pads every row to the widest: delete the cells "
     "after each row's last value (or the empty columns) before saving";
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 std::string AllReplaced(std::string text, char from, char to) {
   for (char& c : text) c = c == from ? to : c;
   return text;

@@ -35,4 +35,8 @@ std::string ReadFile(const std::string& path);
 // "a\nb\n" -> "a\r\nb\r\n": the line ends the programs write.
 std::string Crlf(const std::string& text);
 
+// `text` with the first `from` replaced by `to`; fails the test when `from`
+// is not there, so that a fixture that no longer holds it shows.
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
+
 }  // namespace sheet::testing
