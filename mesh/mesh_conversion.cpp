@@ -45,6 +45,7 @@ void GmshConversion::Check() {
     ReadMsh41UpToElements(cursor, binary, nodes_, report_.names, layout41_);
     Msh41Elements elements(cursor, layout41_, report_.names);
     CheckElements(elements);
+    elements.FailLeftOutSurface();
     report_.dropped_elements = elements.dropped();
   } else {
     ReadMsh22UpToElements(cursor, binary, nodes_, report_.names, layout22_);

@@ -372,6 +372,20 @@ TEST(SheetMesh, TakesTheSurfaceTagsWhenThereAreNoPhysicalGroups) {
       << run.standard_error;
 }
 
+// Without physical groups Gmsh saves every element, so a surface without
+// elements is no sign of one left out.
+TEST(SheetMesh, TakesASurfaceWithoutElementsWhenThereAreNoPhysicalGroups) {
+  TempDir dir;
+  std::string mesh = Replace(kAscii41, kNames, "");
+  mesh = Replace(mesh, "1 1 2 0\n", "1 1 3 0\n");
+  mesh = Replace(mesh, "1 0 0 0 1 1 0 1 1 1 1\n", "1 0 0 0 1 1 0 0 1 1\n");
+  mesh = Replace(mesh, "2 1 0 0 2 1 0 1 2 0\n", "2 1 0 0 2 1 0 0 0\n3 0 1 0 1 2 0 0 0\n");
+  dir.Write("mesh.msh", mesh);
+  const RunResult run = Mesh(dir, {"mesh.msh"});
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_EQ(dir.Read("Model.msh"), ModelMsh("MSH 4.1 ASCII", kSampleNodes, kSampleElements));
+}
+
 TEST(SheetMesh, WarnsWhenTheRegionsAreNotOneToTheirCount) {
   TempDir dir;
   dir.Write("mesh.msh",
@@ -536,6 +550,22 @@ std::vector<Refusal> TextRefusals() {
        ":41:1: element 3 of surface 2 is in no physical surface group, while others are: add "
        "surface 2 to a physical surface group (Gmsh saves elements outside physical groups only "
        "with Mesh.SaveAll = 1)"},
+      // Gmsh's own default: the elements of a surface in no physical group
+      // are not saved, and the mesh has a hole where it was.
+      {"4.1: a surface left out of the physical groups, without elements",
+       Replace(Replace(kAscii41, "1 1 2 0\n", "1 1 3 0\n"), "2 1 0 0 2 1 0 1 2 0\n",
+               "2 1 0 0 2 1 0 1 2 0\n3 0 1 0 1 2 0 0 0\n"),
+       ":15:1: surface 3 is in no physical surface group, while others are: Gmsh saved none of "
+       "its elements, which leaves a hole in the mesh; add surface 3 to a physical surface group "
+       "(a group of its own, or that of a neighbour of the same material)"},
+      {"4.1: three surfaces left out of the physical groups",
+       Replace(Replace(kAscii41, "1 1 2 0\n", "1 1 5 0\n"), "1 0 0 0 1 1 0 1 1 1 1\n",
+               "1 0 0 0 1 1 0 1 1 1 1\n8 0 1 0 1 2 0 0 0\n4 0 1 0 1 2 0 0 0\n"
+               "6 0 1 0 1 2 0 0 0\n"),
+       ":15:1: surface 4 is in no physical surface group, while others are: Gmsh saved none of "
+       "its elements, which leaves a hole in the mesh; add surface 4 to a physical surface group "
+       "(a group of its own, or that of a neighbour of the same material); surfaces 6 and 8 are "
+       "left out too"},
       {"4.1: a physical group of tag 0",
        Replace(kAscii41, "2 1 0 0 2 1 0 1 2 0\n", "2 1 0 0 2 1 0 1 0 0\n"),
        ":40:1: surface 2 is in physical group 0: region numbers must be 1 or more"},
@@ -688,6 +718,19 @@ std::vector<Refusal> BinaryRefusals() {
                      at(OffsetOf(bytes, mesh.triangle)) +
                          "the elements of surface 2 are in two physical surface groups, 2 "
                          "(\"air\") and 4: put each surface in one physical surface group only"});
+  }
+  {
+    Binary41 mesh;
+    const std::string left_out = Int(3) + Reals({0, 1, 0, 1, 2, 0}) + Size(0) + Size(0);
+    mesh.entities = Replace(Replace(mesh.entities, Size(2) + Size(0), Size(3) + Size(0)),
+                            "\n$EndEntities", left_out + "\n$EndEntities");
+    const std::string bytes = mesh.Bytes();
+    cases.push_back({"4.1: a surface left out of the physical groups, without elements", bytes,
+                     at(OffsetOf(bytes, left_out)) +
+                         "surface 3 is in no physical surface group, while others are: Gmsh "
+                         "saved none of its elements, which leaves a hole in the mesh; add "
+                         "surface 3 to a physical surface group (a group of its own, or that of "
+                         "a neighbour of the same material)"});
   }
   {
     Binary22 mesh;
