@@ -7,19 +7,7 @@
 namespace sheet {
 namespace {
 
-constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio
 constexpr int kFirstSlotBits = 12;
-
-std::uint64_t Side(std::uint32_t from, std::uint32_t to) { return std::uint64_t{from} << 32 | to; }
-std::uint32_t From(std::uint64_t side) { return static_cast<std::uint32_t>(side >> 32); }
-std::uint32_t To(std::uint64_t side) { return static_cast<std::uint32_t>(side); }
-
-// The edge of a side, the same for both ways round.
-std::uint64_t Edge(std::uint64_t side) {
-  const std::uint32_t from = From(side);
-  const std::uint32_t to = To(side);
-  return from < to ? side : Side(to, from);
-}
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
@@ -89,37 +77,14 @@ class BoundaryWalk {
 BoundaryEdgeSet::BoundaryEdgeSet()
     : slots_(std::size_t{1} << kFirstSlotBits, 0), shift_(64 - kFirstSlotBits) {}
 
-std::size_t BoundaryEdgeSet::Home(std::uint64_t side) const {
-  return static_cast<std::size_t>((Edge(side) * kHashMultiplier) >> shift_);
-}
-
-void BoundaryEdgeSet::AddSide(std::uint32_t from, std::uint32_t to) {
-  if (from == to) return;
-  const std::uint64_t side = Side(from, to);
-  const std::uint64_t edge = Edge(side);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = Home(side);; at = (at + 1) & mask) {
-    const std::uint64_t slot = slots_[at];
-    if (slot == 0) {
-      slots_[at] = side;
-      if (++count_ * 2 > slots_.size()) Grow();
-      return;
-    }
-    if (Edge(slot) == edge) {
-      Erase(at);
-      --count_;
-      return;
-    }
-  }
-}
-
 // Linear probing without tombstones: the slots after the emptied one that
 // may move back into it do, so that every side stays reachable from its home.
 void BoundaryEdgeSet::Erase(std::size_t at) {
+  --count_;
   const std::size_t mask = slots_.size() - 1;
   std::size_t empty = at;
   for (std::size_t next = (at + 1) & mask; slots_[next] != 0; next = (next + 1) & mask) {
-    const std::size_t home = Home(slots_[next]);
+    const std::size_t home = Home(slots_[next] & ~kFlipped);
     // It may move unless its home lies after the empty slot, up to it.
     if (((next - home) & mask) >= ((next - empty) & mask)) {
       slots_[empty] = slots_[next];
@@ -134,24 +99,27 @@ void BoundaryEdgeSet::Grow() {
   old.swap(slots_);
   --shift_;
   const std::size_t mask = slots_.size() - 1;
-  for (const std::uint64_t side : old) {
-    if (side == 0) continue;
-    std::size_t at = Home(side);
+  for (const std::uint64_t slot : old) {
+    if (slot == 0) continue;
+    std::size_t at = Home(slot & ~kFlipped);
     while (slots_[at] != 0) at = (at + 1) & mask;
-    slots_[at] = side;
+    slots_[at] = slot;
   }
 }
 
 std::vector<BoundaryEdge> BoundaryEdgeSet::Edges() const {
-  std::vector<std::uint64_t> sides;
-  sides.reserve(count_);
-  for (const std::uint64_t side : slots_) {
-    if (side != 0) sides.push_back(side);
-  }
-  std::sort(sides.begin(), sides.end());
   std::vector<BoundaryEdge> edges;
-  edges.reserve(sides.size());
-  for (const std::uint64_t side : sides) edges.push_back({From(side), To(side)});
+  edges.reserve(count_);
+  for (const std::uint64_t slot : slots_) {
+    if (slot == 0) continue;
+    const auto lower = static_cast<std::uint32_t>(slot >> 32 & 0x7FFFFFFF);
+    const auto higher = static_cast<std::uint32_t>(slot);
+    edges.push_back((slot & kFlipped) != 0 ? BoundaryEdge{higher, lower}
+                                           : BoundaryEdge{lower, higher});
+  }
+  std::sort(edges.begin(), edges.end(), [](const BoundaryEdge& a, const BoundaryEdge& b) {
+    return a.from != b.from ? a.from < b.from : a.to < b.to;
+  });
   return edges;
 }
 

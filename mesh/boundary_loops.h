@@ -40,7 +40,8 @@ struct BoundaryEdge {
 // never have, is left too). For elements in a mesher's order the sides that
 // wait are a narrow front, so the table stays small; it never holds more than
 // the mesh's distinct edges. No allocation per side: one open-addressed table
-// of 8 bytes a slot, at most half full.
+// of 8 bytes a slot, at most a quarter full so that runs of full slots stay
+// short. Node numbers lie below 2^31, as those of Model.msh do.
 class BoundaryEdgeSet {
  public:
   BoundaryEdgeSet();
@@ -51,7 +52,23 @@ class BoundaryEdgeSet {
     AddSide(nodes[count - 1], nodes[0]);
   }
   // A side from one node to another; a side from a node to itself is no edge.
-  void AddSide(std::uint32_t from, std::uint32_t to);
+  void AddSide(std::uint32_t from, std::uint32_t to) {
+    if (from == to) [[unlikely]] {
+      return;
+    }
+    const bool flipped = from > to;
+    const std::uint64_t edge = flipped ? Key(to, from) : Key(from, to);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = Home(edge);
+    for (std::uint64_t slot; (slot = slots_[at]) != 0; at = (at + 1) & mask) {
+      if ((slot & ~kFlipped) == edge) {
+        Erase(at);
+        return;
+      }
+    }
+    slots_[at] = flipped ? edge | kFlipped : edge;
+    if (++count_ * 4 > slots_.size()) Grow();
+  }
 
   // The edges waiting now.
   std::size_t size() const { return count_; }
@@ -59,13 +76,23 @@ class BoundaryEdgeSet {
   std::vector<BoundaryEdge> Edges() const;
 
  private:
-  std::size_t Home(std::uint64_t side) const;
+  // A slot holds an edge as its lower node << 32 | its higher node, with
+  // kFlipped set when the side went from the higher node; 0 when empty.
+  static constexpr std::uint64_t kFlipped = std::uint64_t{1} << 63;
+  static std::uint64_t Key(std::uint32_t lower, std::uint32_t higher) {
+    return std::uint64_t{lower} << 32 | higher;
+  }
+  // Fibonacci hashing: the top bits of the edge times 2^64 over the golden
+  // ratio.
+  std::size_t Home(std::uint64_t edge) const {
+    return static_cast<std::size_t>((edge * 0x9E3779B97F4A7C15) >> shift_);
+  }
   void Erase(std::size_t at);
   void Grow();
 
-  std::vector<std::uint64_t> slots_;  // from << 32 | to; 0 for an empty slot
+  std::vector<std::uint64_t> slots_;
   std::size_t count_ = 0;
-  int shift_ = 0;  // 64 - log2 of the slot count: the hash's top bits pick the slot
+  int shift_ = 0;  // 64 - log2 of the slot count
 };
 
 struct BoundaryLoop {
