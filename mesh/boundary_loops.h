@@ -33,18 +33,23 @@ struct BoundaryEdge {
   friend bool operator==(const BoundaryEdge&, const BoundaryEdge&) = default;
 };
 
-// The sides of the elements, taken one element at a time: a side waits in the
-// table until another element has the same edge, either way round, and both
-// go. What is left at the end are the boundary edges, each the way its
-// element goes (an edge of three elements, which elements that do not overlap
-// never have, is left too). For elements in a mesher's order the sides that
-// wait are a narrow front, so the table stays small; it never holds more than
-// the mesh's distinct edges. No allocation per side: one open-addressed table
-// of 8 bytes a slot, at most a quarter full so that runs of full slots stay
-// short. Node numbers lie below 2^31, as those of Model.msh do.
+// The sides of the elements, taken one element at a time: a side waits until
+// another element has the same edge, either way round, and both go. What is
+// left at the end are the boundary edges, each the way its element goes (an
+// edge of three elements, which elements that do not overlap never have, is
+// left too).
+//
+// A waiting edge is kept with its lower node, in that node's four slots of
+// one table by node number: one look at one place per side, whatever the
+// order of the elements. (Gmsh writes the elements of a Delaunay mesh in an
+// order far from their places: a quarter of the edges may wait at once.) The
+// few edges of a node whose slots are full wait in a hash table beside it.
+// Memory is 16 bytes a node, none per side.
 class BoundaryEdgeSet {
  public:
-  BoundaryEdgeSet();
+  // Node numbers are below 2^31, as those of Model.msh are; the table has
+  // slots for the nodes 0 to `largest_node` (others wait in the hash table).
+  explicit BoundaryEdgeSet(std::uint32_t largest_node = 0);
 
   // `nodes` holds `count` (3 or 4) node numbers, in the element's order.
   void AddElement(const std::uint32_t* nodes, int count) {
@@ -57,17 +62,35 @@ class BoundaryEdgeSet {
       return;
     }
     const bool flipped = from > to;
-    const std::uint64_t edge = flipped ? Key(to, from) : Key(from, to);
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = Home(edge);
-    for (std::uint64_t slot; (slot = slots_[at]) != 0; at = (at + 1) & mask) {
-      if ((slot & ~kFlipped) == edge) {
-        Erase(at);
+    const std::uint32_t lower = flipped ? to : from;
+    const std::uint32_t higher = flipped ? from : to;
+    if (lower >= slot_nodes_) [[unlikely]] {
+      return Overflow(lower, higher, flipped);
+    }
+    std::uint32_t* slots = &slots_[std::size_t{lower} * kSlotsPerNode];
+    for (int k = 0; k < kSlotsPerNode; ++k) {
+      if ((slots[k] & ~kFlippedBit) == higher) {
+        slots[k] = 0;
+        --count_;
         return;
       }
     }
-    slots_[at] = flipped ? edge | kFlipped : edge;
-    if (++count_ * 4 > slots_.size()) Grow();
+    // An edge that waits in the hash table waits in none of the slots.
+    if (!others_.empty()) [[unlikely]] {
+      if (others_.Remove(Key(lower, higher))) {
+        --count_;
+        return;
+      }
+    }
+    for (int k = 0; k < kSlotsPerNode; ++k) {
+      if (slots[k] == 0) {
+        slots[k] = flipped ? higher | kFlippedBit : higher;
+        ++count_;
+        return;
+      }
+    }
+    others_.Insert(Key(lower, higher) | (flipped ? kFlipped : 0));
+    ++count_;
   }
 
   // The edges waiting now.
@@ -76,23 +99,45 @@ class BoundaryEdgeSet {
   std::vector<BoundaryEdge> Edges() const;
 
  private:
-  // A slot holds an edge as its lower node << 32 | its higher node, with
-  // kFlipped set when the side went from the higher node; 0 when empty.
+  static constexpr int kSlotsPerNode = 4;
+  // A slot holds the higher node of an edge, with kFlippedBit set when the
+  // side went from it; 0 when empty (a higher node is never 0).
+  static constexpr std::uint32_t kFlippedBit = std::uint32_t{1} << 31;
+  // The hash table holds an edge as lower node << 32 | higher node, with
+  // kFlipped set likewise.
   static constexpr std::uint64_t kFlipped = std::uint64_t{1} << 63;
   static std::uint64_t Key(std::uint32_t lower, std::uint32_t higher) {
     return std::uint64_t{lower} << 32 | higher;
   }
-  // Fibonacci hashing: the top bits of the edge times 2^64 over the golden
-  // ratio.
-  std::size_t Home(std::uint64_t edge) const {
-    return static_cast<std::size_t>((edge * 0x9E3779B97F4A7C15) >> shift_);
-  }
-  void Erase(std::size_t at);
-  void Grow();
+  void Overflow(std::uint32_t lower, std::uint32_t higher, bool flipped);
 
-  std::vector<std::uint64_t> slots_;
+  // Open addressing with linear probing, at most a quarter full, without
+  // tombstones; 0 marks an empty slot. Allocated at its first edge.
+  class EdgeTable {
+   public:
+    bool empty() const { return count_ == 0; }
+    // Takes out the edge `key` (either way round); false when it is not in.
+    bool Remove(std::uint64_t key);
+    void Insert(std::uint64_t entry);
+    const std::vector<std::uint64_t>& slots() const { return slots_; }
+
+   private:
+    // Fibonacci hashing: the top bits of the key times 2^64 over the golden
+    // ratio.
+    std::size_t Home(std::uint64_t key) const {
+      return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15) >> shift_);
+    }
+    void Grow();
+
+    std::vector<std::uint64_t> slots_;
+    std::size_t count_ = 0;
+    int shift_ = 64;  // 64 - log2 of the slot count
+  };
+
+  std::vector<std::uint32_t> slots_;  // kSlotsPerNode by node number
+  std::uint32_t slot_nodes_ = 0;      // the nodes with slots: 0 to slot_nodes_ - 1
+  EdgeTable others_;
   std::size_t count_ = 0;
-  int shift_ = 0;  // 64 - log2 of the slot count
 };
 
 struct BoundaryLoop {

@@ -183,6 +183,7 @@ void GmshConversion::Write(OutputFile& out, const std::string (&header)[3]) {
   GmshCursor second(source, version41 ? layout41_.first_block : layout22_.first_element);
   if (report_.format.binary) second.SetBinary();
   if (second.KnownSize() != first_->KnownSize()) FailChanged();
+  if (trace_boundary_) boundary_ = BoundaryEdgeSet(report_.nodes);
   if (version41) {
     Msh41Elements elements(second, layout41_, report_.names);
     WriteElements(elements, out);

@@ -1,13 +1,16 @@
 // The boundary of small meshes made of grids of unit cells, as quadrilaterals
 // and as triangles: which loops are found, which is the outline and which
-// are holes or separate parts, in every order of the elements; and the edge
-// table against a plain count of the edges on a grid large enough to make it
-// grow and move its entries.
+// are holes or separate parts, in every order of the elements, with the
+// edges in their nodes' slots and all in the hash table beside them; and the
+// edges left against a plain count of the edges, on a grid large enough to
+// make the hash table grow and move its entries, and on a fan that fills its
+// centre's slots.
 #include "mesh/boundary_loops.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -51,8 +54,10 @@ void AddGrid(TestMesh& mesh, int columns, int rows, double x, double y, bool tri
   }
 }
 
-MeshBoundary Trace(const TestMesh& mesh) {
-  BoundaryEdgeSet set;
+// With a slot for every node, or (`slots` false) with every edge in the
+// hash table beside the slots.
+MeshBoundary Trace(const TestMesh& mesh, bool slots = true) {
+  BoundaryEdgeSet set(slots ? static_cast<std::uint32_t>(mesh.points.size()) : 0);
   for (const auto& element : mesh.elements) {
     set.AddElement(element.data(), static_cast<int>(element.size()));
   }
@@ -165,9 +170,11 @@ TEST(BoundaryLoops, FindsTheOutlineHolesAndSeparatePartsInEveryElementOrder) {
       std::mt19937 random(7);
       for (int order = 0; order < 6; ++order) {
         SCOPED_TRACE("order " + std::to_string(order));
-        const MeshBoundary boundary = Trace(mesh);
-        EXPECT_EQ(Loops(boundary.outlines), c.outlines);
-        EXPECT_EQ(Loops(boundary.holes), c.holes);
+        for (const bool slots : {true, false}) {
+          const MeshBoundary boundary = Trace(mesh, slots);
+          EXPECT_EQ(Loops(boundary.outlines), c.outlines);
+          EXPECT_EQ(Loops(boundary.holes), c.holes);
+        }
         std::shuffle(mesh.elements.begin(), mesh.elements.end(), random);
       }
     }
@@ -177,7 +184,7 @@ TEST(BoundaryLoops, FindsTheOutlineHolesAndSeparatePartsInEveryElementOrder) {
 TEST(BoundaryLoops, KeepsEachBoundaryEdgeTheWayItsElementGoes) {
   TestMesh mesh;
   AddGrid(mesh, 1, 1, 0, 0, false);
-  BoundaryEdgeSet set;
+  BoundaryEdgeSet set(4);
   set.AddElement(mesh.elements[0].data(), 4);
   EXPECT_EQ(set.Edges(), (std::vector<BoundaryEdge>{{1, 2}, {2, 4}, {3, 1}, {4, 3}}));
   // The same edges the other way round cancel them; a side from a node to
@@ -190,38 +197,79 @@ TEST(BoundaryLoops, KeepsEachBoundaryEdgeTheWayItsElementGoes) {
   EXPECT_TRUE(Trace(TestMesh{}).outlines.empty());
 }
 
-// A grid of 2 x 150 x 150 triangles in a random order: the sides waiting for
-// their second element fill the table far beyond its first size, and every
-// second side removes one from among others of the same home.
-TEST(BoundaryLoops, LeavesExactlyTheEdgesOfOneElement) {
+// A fan of `count` triangles around node 1: every side from the centre has
+// node 1 as its lower node, and in a random order more of them wait at once
+// than its slots hold.
+TestMesh Fan(int count) {
   TestMesh mesh;
-  AddGrid(mesh, 150, 150, 0, 0, true);
-  std::mt19937 random(11);
-  std::shuffle(mesh.elements.begin(), mesh.elements.end(), random);
+  mesh.points.push_back({0, 0});
+  for (int k = 0; k < count; ++k) {
+    const double angle = 2 * 3.141592653589793 * k / count;
+    mesh.points.push_back({std::cos(angle), std::sin(angle)});
+  }
+  for (int k = 0; k < count; ++k) {
+    mesh.elements.push_back(
+        {1, static_cast<std::uint32_t>(2 + k), static_cast<std::uint32_t>(2 + (k + 1) % count)});
+  }
+  return mesh;
+}
+
+// The edges that one element only has, counted plainly, sorted.
+std::vector<BoundaryEdge> EdgesOfOneElement(const TestMesh& mesh) {
   std::map<std::pair<std::uint32_t, std::uint32_t>, int> count;
-  std::vector<BoundaryEdge> expected;
-  BoundaryEdgeSet set;
-  std::size_t most = 0;
-  for (const auto& element : mesh.elements) {
-    set.AddElement(element.data(), 3);
-    most = std::max(most, set.size());
-    for (int k = 0; k < 3; ++k) {
-      const std::uint32_t a = element[k], b = element[(k + 1) % 3];
-      ++count[{std::min(a, b), std::max(a, b)}];
+  const auto each_side = [&](auto&& take) {
+    for (const auto& element : mesh.elements) {
+      for (std::size_t k = 0; k < element.size(); ++k) {
+        take(element[k], element[(k + 1) % element.size()]);
+      }
     }
-  }
-  for (const auto& element : mesh.elements) {
-    for (int k = 0; k < 3; ++k) {
-      const std::uint32_t a = element[k], b = element[(k + 1) % 3];
-      if (count[{std::min(a, b), std::max(a, b)}] == 1) expected.push_back({a, b});
-    }
-  }
-  std::sort(expected.begin(), expected.end(), [](const BoundaryEdge& x, const BoundaryEdge& y) {
+  };
+  each_side([&](std::uint32_t a, std::uint32_t b) { ++count[{std::min(a, b), std::max(a, b)}]; });
+  std::vector<BoundaryEdge> edges;
+  each_side([&](std::uint32_t a, std::uint32_t b) {
+    if (count[{std::min(a, b), std::max(a, b)}] == 1) edges.push_back({a, b});
+  });
+  std::sort(edges.begin(), edges.end(), [](const BoundaryEdge& x, const BoundaryEdge& y) {
     return std::pair(x.from, x.to) < std::pair(y.from, y.to);
   });
-  EXPECT_GT(most, 20000u);
-  EXPECT_EQ(set.Edges(), expected);
-  EXPECT_EQ(expected.size(), 600u);
+  return edges;
+}
+
+// Elements in a random order: a grid of 2 x 150 x 150 triangles, whose
+// waiting sides fill the hash table (without slots) far beyond its first
+// size, each second side taking one out from among others of the same home;
+// and a fan whose centre has more waiting edges than slots.
+TEST(BoundaryLoops, LeavesExactlyTheEdgesOfOneElement) {
+  TestMesh grid;
+  AddGrid(grid, 150, 150, 0, 0, true);
+  const struct {
+    const char* label;
+    TestMesh mesh;
+    std::size_t boundary;
+    std::size_t most_waiting;  // at least
+  } cases[] = {
+      {"grid", grid, 600, 20000},
+      {"fan", Fan(60), 60, 20},
+  };
+  for (const auto& c : cases) {
+    for (const bool slots : {true, false}) {
+      SCOPED_TRACE(std::string(c.label) + (slots ? ", with slots" : ", without slots"));
+      TestMesh mesh = c.mesh;
+      std::mt19937 random(11);
+      std::shuffle(mesh.elements.begin(), mesh.elements.end(), random);
+      BoundaryEdgeSet set(slots ? static_cast<std::uint32_t>(mesh.points.size()) : 0);
+      std::size_t most = 0;
+      for (const auto& element : mesh.elements) {
+        set.AddElement(element.data(), static_cast<int>(element.size()));
+        most = std::max(most, set.size());
+      }
+      const std::vector<BoundaryEdge> expected = EdgesOfOneElement(mesh);
+      EXPECT_GE(most, c.most_waiting);
+      EXPECT_EQ(set.size(), c.boundary);
+      EXPECT_EQ(expected.size(), c.boundary);
+      EXPECT_EQ(set.Edges(), expected);
+    }
+  }
 }
 
 }  // namespace
