@@ -4,7 +4,8 @@
 //
 // Check(), the first pass, reads the whole file: the nodes into a table by
 // tag, then every element once, checking types, node references and regions
-// and marking the nodes that the triangles and quadrilaterals use. It then
+// and marking the nodes that the triangles and quadrilaterals use, and (MSH
+// 4.1) that no surface was left out of the physical groups. It then
 // checks that those nodes lie in the plane z = 0 and numbers them 1..N in
 // increasing tag order; the elements are numbered 1..E in file order.
 //
