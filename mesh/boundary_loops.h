@@ -19,6 +19,7 @@
 // that touch at a node make one outline.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,16 +46,37 @@ struct BoundaryEdge {
 // order far from their places: a quarter of the edges may wait at once.) The
 // few edges of a node whose slots are full wait in a hash table beside it.
 // Memory is 16 bytes a node, none per side.
+//
+// In such an order nearly every look at a node's slots waits for memory. An
+// element therefore waits too, for kLookAhead more elements, while the
+// processor fetches the slots its sides will look at; the waits overlap.
 class BoundaryEdgeSet {
  public:
+  static constexpr int kLookAhead = 8;
+
   // Node numbers are below 2^31, as those of Model.msh are; the table has
   // slots for the nodes 0 to `largest_node` (others wait in the hash table).
   explicit BoundaryEdgeSet(std::uint32_t largest_node = 0);
 
-  // `nodes` holds `count` (3 or 4) node numbers, in the element's order.
+  // `nodes` holds `count` (3 or 4) node numbers, in the element's order. Its
+  // sides are taken once kLookAhead more elements have come, or at Flush().
   void AddElement(const std::uint32_t* nodes, int count) {
-    for (int k = 0; k + 1 < count; ++k) AddSide(nodes[k], nodes[k + 1]);
-    AddSide(nodes[count - 1], nodes[0]);
+    QueuedElement& queued = queue_[queue_next_];
+    if (queued.count != 0) AddSides(queued.nodes, queued.count);
+    queued.count = count;
+    for (int k = 0; k < count; ++k) {
+      queued.nodes[k] = nodes[k];
+      const std::uint32_t lower = std::min(nodes[k], nodes[k + 1 < count ? k + 1 : 0]);
+      if (lower < slot_nodes_) __builtin_prefetch(&slots_[std::size_t{lower} * kSlotsPerNode], 1);
+    }
+    queue_next_ = (queue_next_ + 1) % kLookAhead;
+  }
+  // Takes the sides of the elements still waiting.
+  void Flush() {
+    for (QueuedElement& queued : queue_) {
+      if (queued.count != 0) AddSides(queued.nodes, queued.count);
+      queued.count = 0;
+    }
   }
   // A side from one node to another; a side from a node to itself is no edge.
   void AddSide(std::uint32_t from, std::uint32_t to) {
@@ -93,12 +115,21 @@ class BoundaryEdgeSet {
     ++count_;
   }
 
-  // The edges waiting now.
+  // The edges waiting now (after Flush(): of every element).
   std::size_t size() const { return count_; }
-  // The edges left, sorted by `from`, then `to`.
+  // The edges left, sorted by `from`, then `to`; Flush() first.
   std::vector<BoundaryEdge> Edges() const;
 
  private:
+  struct QueuedElement {
+    std::uint32_t nodes[4] = {0, 0, 0, 0};
+    int count = 0;  // 0: none
+  };
+  void AddSides(const std::uint32_t* nodes, int count) {
+    for (int k = 0; k + 1 < count; ++k) AddSide(nodes[k], nodes[k + 1]);
+    AddSide(nodes[count - 1], nodes[0]);
+  }
+
   static constexpr int kSlotsPerNode = 4;
   // A slot holds the higher node of an edge, with kFlippedBit set when the
   // side went from it; 0 when empty (a higher node is never 0).
@@ -138,6 +169,8 @@ class BoundaryEdgeSet {
   std::uint32_t slot_nodes_ = 0;      // the nodes with slots: 0 to slot_nodes_ - 1
   EdgeTable others_;
   std::size_t count_ = 0;
+  QueuedElement queue_[kLookAhead];
+  int queue_next_ = 0;
 };
 
 struct BoundaryLoop {

@@ -198,6 +198,7 @@ void GmshConversion::Write(OutputFile& out, const std::string (&header)[3]) {
 }
 
 void GmshConversion::TraceBoundaryLoops() {
+  boundary_.Flush();
   const std::vector<BoundaryEdge> edges = boundary_.Edges();
   boundary_ = BoundaryEdgeSet();
   const std::vector<std::uint32_t> boundary_nodes = BoundaryNodes(edges);

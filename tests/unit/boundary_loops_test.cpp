@@ -61,6 +61,7 @@ MeshBoundary Trace(const TestMesh& mesh, bool slots = true) {
   for (const auto& element : mesh.elements) {
     set.AddElement(element.data(), static_cast<int>(element.size()));
   }
+  set.Flush();
   const std::vector<BoundaryEdge> edges = set.Edges();
   const std::vector<std::uint32_t> nodes = BoundaryNodes(edges);
   std::vector<PlanePoint> points;
@@ -186,11 +187,14 @@ TEST(BoundaryLoops, KeepsEachBoundaryEdgeTheWayItsElementGoes) {
   AddGrid(mesh, 1, 1, 0, 0, false);
   BoundaryEdgeSet set(4);
   set.AddElement(mesh.elements[0].data(), 4);
+  set.Flush();
+  set.Flush();  // takes nothing twice
   EXPECT_EQ(set.Edges(), (std::vector<BoundaryEdge>{{1, 2}, {2, 4}, {3, 1}, {4, 3}}));
   // The same edges the other way round cancel them; a side from a node to
   // itself is no edge.
   const std::uint32_t reversed[4] = {1, 3, 4, 2};
   set.AddElement(reversed, 4);
+  set.Flush();
   set.AddSide(5, 5);
   EXPECT_EQ(set.size(), 0u);
   EXPECT_TRUE(set.Edges().empty());
@@ -263,6 +267,7 @@ TEST(BoundaryLoops, LeavesExactlyTheEdgesOfOneElement) {
         set.AddElement(element.data(), static_cast<int>(element.size()));
         most = std::max(most, set.size());
       }
+      set.Flush();
       const std::vector<BoundaryEdge> expected = EdgesOfOneElement(mesh);
       EXPECT_GE(most, c.most_waiting);
       EXPECT_EQ(set.size(), c.boundary);
