@@ -8,7 +8,8 @@
 // converts must give a Model.msh that sheetprep's own reading steps read to
 // the end with the counts of its counts line, whose node numbers all lie
 // within the node count, that uses every node, and whose elements all go
-// counter-clockwise.
+// counter-clockwise. The boundary is traced too, and every node that the
+// report of holes and separate parts names lies where Model.msh puts it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,6 +64,14 @@ void CheckModelMsh(const std::string& model, const ConversionReport& report) {
            "an element that does not go counter-clockwise");
   }
   for (const bool is_used : used) Expect(is_used, "a node that no element uses");
+  Expect(report.boundary_traced, "the boundary was not traced");
+  for (const auto* places : {&report.holes, &report.separate_parts}) {
+    for (const BoundaryPlace& place : *places) {
+      Expect(place.node >= 1 && place.node <= nodes.size(), "a boundary node beyond the count");
+      const PlanePoint& point = nodes[place.node - 1];
+      Expect(point.x == place.x && point.y == place.y, "a boundary node out of its place");
+    }
+  }
 }
 
 }  // namespace
@@ -72,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace sheet;
   const std::size_t largest_read = size % 3 == 0 ? InputSource::kUnknownSize : 1 + size % 61;
   GmshConversion conversion(GmshSource{fuzz::kGmshName, fuzz::AsText(data, size), largest_read},
-                            1.0);
+                            1.0, true);
   std::string model;
   const auto failure = fuzz::FailureOf([&] {
     conversion.Check();

@@ -36,6 +36,12 @@ std::string ListRegions(const ConversionReport& report) {
   return list;
 }
 
+// "node 57 at (12.5, -3) mm".
+std::string Place(const BoundaryPlace& place) {
+  return "node " + std::to_string(place.node) + " at (" + Shortest(place.x) + ", " +
+         Shortest(place.y) + ") mm";
+}
+
 }  // namespace
 
 std::string DescribeConversion(const ConversionReport& report, const std::string& mesh_name,
@@ -75,6 +81,19 @@ std::string DescribeConversion(const ConversionReport& report, const std::string
             std::to_string(count) +
             ": element region k takes the k-th region row of Ana.csv, so Ana.csv needs " +
             std::to_string(report.regions.rbegin()->first) + " region rows";
+  }
+  // Lines of their own, as sheetsolve would refuse the mesh.
+  for (const BoundaryPlace& hole : report.holes) {
+    text += "\nsheetmesh: warning: the mesh has a hole: its edge passes through " + Place(hole) +
+            "; a surface without a physical group? (sheetsolve refuses a mesh with a hole)";
+  }
+  for (const BoundaryPlace& part : report.separate_parts) {
+    text +=
+        "\nsheetmesh: warning: the mesh has a part apart from the rest: its outline passes "
+        "through " +
+        Place(part) +
+        "; surfaces that do not share their curves? (sheetsolve refuses a mesh with a loop "
+        "of boundary edges besides its outline)";
   }
   return text;
 }

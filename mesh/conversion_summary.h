@@ -1,7 +1,8 @@
 // What `sheetmesh -v` says after a conversion: the counts written, a table of
 // the regions (number, triangles, quadrilaterals, area, the physical group's
 // name), what was dropped and turned round, and where the region numbers
-// need care.
+// need care; then a warning line of its own for each hole of the mesh and
+// each part apart from the rest.
 #pragma once
 
 #include <string>

@@ -33,6 +33,7 @@ void ReadEntities(GmshCursor& cursor, bool binary, Msh41Layout& layout) {
       const auto of = [&] { return " of " + Nth(kind, i) + " in $Entities"; };
       Msh41Surface entity;
       entity.tag = values.Int([&] { return "the tag" + of(); });
+      entity.place = cursor.ItemPlace();
       // A point has its coordinates, the others their bounding box.
       const int reals = dimension == 0 ? 3 : 6;
       for (int k = 0; k < reals; ++k) values.Real([&] { return "a coordinate" + of(); });
@@ -258,6 +259,10 @@ void Msh41Elements::ReadBlockHeader() {
     cursor_.FailAt(place, "element block " + std::to_string(b) + ": surface " +
                               std::to_string(entity) + " is not in $Entities");
   }
+  if (count > 0) {
+    if (meshed_.empty()) meshed_.resize(surfaces.size());
+    meshed_[static_cast<std::size_t>(found - surfaces.begin())] = true;
+  }
   if (found->physical_count >= 2 && found->physicals[0] != found->physicals[1]) {
     cursor_.FailAt(place, "the elements of surface " + std::to_string(entity) +
                               " are in two physical surface groups, " +
@@ -298,6 +303,44 @@ void Msh41Elements::ReadElement(GmshElement& element) {
   element.node_count = node_count;
   element.physical = block_physical_;
   element.surface = block_surface_;
+}
+
+void Msh41Elements::FailLeftOutSurface() const {
+  const auto& surfaces = layout_.surfaces;
+  const bool any_grouped = std::any_of(surfaces.begin(), surfaces.end(),
+                                       [](const Msh41Surface& s) { return s.physical_count > 0; });
+  if (!any_grouped) return;
+  std::vector<std::int64_t> left_out;
+  const Msh41Surface* first = nullptr;
+  for (std::size_t i = 0; i < surfaces.size(); ++i) {
+    if (surfaces[i].physical_count > 0 || (!meshed_.empty() && meshed_[i])) continue;
+    if (first == nullptr) {
+      first = &surfaces[i];
+    } else {
+      left_out.push_back(surfaces[i].tag);
+    }
+  }
+  if (first == nullptr) return;
+  const std::string tag = std::to_string(first->tag);
+  std::string message = "surface " + tag +
+                        " is in no physical surface group, while others are: Gmsh saved none "
+                        "of its elements, which leaves a hole in the mesh; add surface " +
+                        tag +
+                        " to a physical surface group (a group of its own, or that of a "
+                        "neighbour of the same material)";
+  if (!left_out.empty()) {
+    message += left_out.size() == 1 ? "; surface " : "; surfaces ";
+    for (std::size_t k = 0; k < left_out.size(); ++k) {
+      if (k == 10) {
+        message += ", ...";
+        break;
+      }
+      if (k > 0) message += k + 1 == left_out.size() ? " and " : ", ";
+      message += std::to_string(left_out[k]);
+    }
+    message += left_out.size() == 1 ? " is left out too" : " are left out too";
+  }
+  cursor_.FailAt(first->place, message);
 }
 
 void Msh41Elements::CheckTag(std::uint64_t tag, const GmshPlace& place) const {

@@ -12,6 +12,11 @@
 // element type ends the run with a reason. A block's region is the physical
 // surface group of its surface. After the last element it reads
 // $EndElements, having checked the declared counts.
+//
+// Gmsh saves only the elements of physical groups (unless Mesh.SaveAll is
+// set): a surface that the user left out of them is in $Entities but has no
+// elements, and the mesh has a hole where it should be.
+// FailLeftOutSurface() refuses such a file once the elements are read.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +34,7 @@ struct Msh41Surface {
   std::int64_t tag = 0;
   std::uint64_t physical_count = 0;    // how many physical groups hold it
   std::int64_t physicals[2] = {0, 0};  // the first two of them
+  GmshPlace place;                     // where its record in $Entities starts
 };
 
 // What the element blocks are read with: from the sections before them.
@@ -57,6 +63,10 @@ class Msh41Elements {
   bool Next(GmshElement& element);
   // Points and lines skipped so far.
   std::uint64_t dropped() const { return dropped_; }
+  // After the last element: ends the run at the first surface of $Entities
+  // that is in no physical group and has no triangles or quadrilaterals,
+  // while another surface is in a physical group.
+  void FailLeftOutSurface() const;
 
  private:
   void ReadBlockHeader();
@@ -74,6 +84,9 @@ class Msh41Elements {
   std::int64_t block_physical_ = 0;
   std::int64_t block_surface_ = 0;
   std::uint64_t dropped_ = 0;
+  // By the index of layout_.surfaces: a block of triangles or
+  // quadrilaterals of that surface holds elements.
+  std::vector<bool> meshed_;
 };
 
 }  // namespace sheet

@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
   if (auto done = sheet::ParseProgramOptions(argc, argv, sheet::MeshProgram(mesh), options)) {
     return *done;
   }
-  return sheet::RunProgram("sheetmesh", options, [&] { return sheet::RunMeshConversion(mesh); });
+  return sheet::RunProgram("sheetmesh", options,
+                           [&] { return sheet::RunMeshConversion(mesh, options.verbose); });
 }

@@ -30,8 +30,8 @@ struct Ungrouped {
 
 }  // namespace
 
-GmshConversion::GmshConversion(GmshSource source, double scale)
-    : source_(std::move(source)), scale_(scale) {}
+GmshConversion::GmshConversion(GmshSource source, double scale, bool trace_boundary)
+    : source_(std::move(source)), scale_(scale), trace_boundary_(trace_boundary) {}
 
 void GmshConversion::Check() {
   GmshCursor& cursor = first_.emplace(source_);
@@ -45,6 +45,7 @@ void GmshConversion::Check() {
     ReadMsh41UpToElements(cursor, binary, nodes_, report_.names, layout41_);
     Msh41Elements elements(cursor, layout41_, report_.names);
     CheckElements(elements);
+    elements.FailLeftOutSurface();
     report_.dropped_elements = elements.dropped();
   } else {
     ReadMsh22UpToElements(cursor, binary, nodes_, report_.names, layout22_);
@@ -182,6 +183,7 @@ void GmshConversion::Write(OutputFile& out, const std::string (&header)[3]) {
   GmshCursor second(source, version41 ? layout41_.first_block : layout22_.first_element);
   if (report_.format.binary) second.SetBinary();
   if (second.KnownSize() != first_->KnownSize()) FailChanged();
+  if (trace_boundary_) boundary_ = BoundaryEdgeSet(report_.nodes);
   if (version41) {
     Msh41Elements elements(second, layout41_, report_.names);
     WriteElements(elements, out);
@@ -192,6 +194,35 @@ void GmshConversion::Write(OutputFile& out, const std::string (&header)[3]) {
   WriteModelMshEnd(out);
   second.Close();
   first_->Close();
+  if (trace_boundary_) TraceBoundaryLoops();
+}
+
+void GmshConversion::TraceBoundaryLoops() {
+  boundary_.Flush();
+  const std::vector<BoundaryEdge> edges = boundary_.Edges();
+  boundary_ = BoundaryEdgeSet();
+  const std::vector<std::uint32_t> boundary_nodes = BoundaryNodes(edges);
+  // The numbers grow with the slots of the used nodes: one walk through the
+  // table finds every node of the boundary.
+  std::vector<PlanePoint> points(boundary_nodes.size());
+  std::size_t next = 0;
+  for (std::uint32_t slot = 0; slot < nodes_.size() && next < boundary_nodes.size(); ++slot) {
+    if (nodes_.number(slot) != boundary_nodes[next]) continue;
+    const GmshNode& node = nodes_.node(slot);
+    points[next++] = {node.x * scale_, node.y * scale_};
+  }
+
+  const auto place = [&](const BoundaryLoop& loop) {
+    const auto at = std::lower_bound(boundary_nodes.begin(), boundary_nodes.end(), loop.node);
+    const PlanePoint& point = points[static_cast<std::size_t>(at - boundary_nodes.begin())];
+    return BoundaryPlace{loop.node, point.x, point.y};
+  };
+  const MeshBoundary boundary = TraceBoundary(edges, boundary_nodes, points);
+  for (const BoundaryLoop& hole : boundary.holes) report_.holes.push_back(place(hole));
+  for (std::size_t k = 1; k < boundary.outlines.size(); ++k) {
+    report_.separate_parts.push_back(place(boundary.outlines[k]));
+  }
+  report_.boundary_traced = true;
 }
 
 void GmshConversion::WriteNodes(OutputFile& out) const {
@@ -239,6 +270,7 @@ void GmshConversion::WriteElements(Elements& elements, OutputFile& out) {
     }
     WriteModelMshElement(out, count, static_cast<std::int32_t>(region), numbers,
                          element.node_count);
+    if (trace_boundary_) boundary_.AddElement(numbers, element.node_count);
     if (region_summary == report_.regions.end() || region_summary->first != region) {
       region_summary = report_.regions.try_emplace(region).first;
     }

@@ -4,13 +4,18 @@
 //
 // Check(), the first pass, reads the whole file: the nodes into a table by
 // tag, then every element once, checking types, node references and regions
-// and marking the nodes that the triangles and quadrilaterals use. It then
+// and marking the nodes that the triangles and quadrilaterals use, and (MSH
+// 4.1) that no surface was left out of the physical groups. It then
 // checks that those nodes lie in the plane z = 0 and numbers them 1..N in
 // increasing tag order; the elements are numbered 1..E in file order.
 //
 // Write(), the second pass, reads the elements again from where they start
 // and writes Model.msh: the counts, the kept nodes (coordinates times the
 // scale), then each element counter-clockwise, checking its shape.
+//
+// With the boundary traced, Write() also gathers the boundary edges of the
+// elements it writes (BoundaryEdgeSet) and then finds the holes of the mesh
+// and any parts apart from the rest (TraceBoundary), for -v to report.
 //
 // Every fault ends the run (FatalExit) with the Gmsh file's name and the
 // place in it; nothing of Model.msh is written before the first pass is
@@ -21,8 +26,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/output_file.h"
+#include "mesh/boundary_loops.h"
 #include "mesh/element_geometry.h"
 #include "mesh/gmsh_cursor.h"
 #include "mesh/gmsh_element.h"
@@ -48,6 +55,14 @@ struct RegionSummary {
   double area = 0.0;  // in Model.msh's units, after the scale
 };
 
+// A node of Model.msh on a loop of the boundary, and where it lies (after the
+// scale).
+struct BoundaryPlace {
+  std::uint32_t node = 0;
+  double x = 0.0;
+  double y = 0.0;
+};
+
 struct ConversionReport {
   GmshFormat format;
   std::uint64_t gmsh_nodes = 0;        // in $Nodes
@@ -60,11 +75,16 @@ struct ConversionReport {
   bool regions_are_surfaces = false;
   std::map<std::int64_t, RegionSummary> regions;  // by region number
   PhysicalNames names;                            // of the physical surface groups
+  // With the boundary traced: the lowest-numbered node on the edge of each
+  // hole, and on the outline of each part apart from the largest.
+  bool boundary_traced = false;
+  std::vector<BoundaryPlace> holes;
+  std::vector<BoundaryPlace> separate_parts;
 };
 
 class GmshConversion {
  public:
-  GmshConversion(GmshSource source, double scale);
+  GmshConversion(GmshSource source, double scale, bool trace_boundary = false);
 
   void Check();
   // `header` is the three header lines of Model.msh.
@@ -81,12 +101,16 @@ class GmshConversion {
   [[noreturn]] void FailUngrouped(const GmshElement& element, bool others_grouped) const;
   void CheckPlane() const;
   void WriteNodes(OutputFile& out) const;
+  // The loops of the boundary edges gathered while writing, into report_.
+  void TraceBoundaryLoops();
   [[noreturn]] void FailShape(const GmshElement& element, std::int64_t region,
                               ElementShape shape) const;
   [[noreturn]] void FailChanged() const;
 
   GmshSource source_;
   double scale_;
+  bool trace_boundary_;
+  BoundaryEdgeSet boundary_;
   // The first pass's cursor stays open until the end: it holds the file
   // (read sharing only) while the second pass reads it again.
   std::optional<GmshCursor> first_;

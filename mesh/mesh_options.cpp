@@ -59,7 +59,8 @@ ProgramDescription MeshProgram(MeshOptions& options) {
         if (options.mesh.empty()) return "missing the Gmsh mesh file";
         return std::nullopt;
       },
-      .verbose_help = "say on standard error where a failure is, or list the regions",
+      .verbose_help =
+          "say on standard error where a failure is, or list the regions and any holes in the mesh",
   };
 }
 

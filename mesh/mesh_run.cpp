@@ -35,8 +35,9 @@ bool NamesAGeometry(const std::string& name) {
 
 }  // namespace
 
-std::string RunMeshConversion(const MeshOptions& options) {
-  GmshConversion conversion(GmshSource{options.mesh, {}, InputSource::kUnknownSize}, options.scale);
+std::string RunMeshConversion(const MeshOptions& options, bool verbose) {
+  GmshConversion conversion(GmshSource{options.mesh, {}, InputSource::kUnknownSize}, options.scale,
+                            verbose);
   try {
     conversion.Check();
   } catch (const RunFailure& failure) {

@@ -11,7 +11,9 @@
 
 namespace sheet {
 
-// Returns the summary that -v prints; FatalExit at the first failure.
-std::string RunMeshConversion(const MeshOptions& options);
+// Returns the summary that -v prints; FatalExit at the first failure. With
+// `verbose` the summary also reports the holes of the mesh, which takes a
+// look at every element's edges.
+std::string RunMeshConversion(const MeshOptions& options, bool verbose);
 
 }  // namespace sheet

@@ -13,10 +13,14 @@ saved mesh must be byte for byte the fixture checked in beside the .geo
   physical groups); Model.msh holds exactly the nodes of those elements, in
   increasing Gmsh tag order, and the same elements, compared through the
   renumbering by their node coordinates, each turned counter-clockwise
-  keeping its first node where Gmsh's goes clockwise;
+  keeping its first node where Gmsh's goes clockwise; and the holes that
+  sheetmesh -v reports are those of Gmsh's elements (a loop of edges of one
+  element each, besides the outline; none but in left_out's MSH 2.2 files),
+  each named by a node on its edge;
 - for a mesh it must refuse: sheetmesh ends with exit status 1 and the
   expected reason, and Gmsh's API shows the fault (second-order elements,
-  3D elements, a surface in two physical groups, a surface in none).
+  3D elements, a surface in two physical groups, a surface in none, a
+  surface in none whose elements were not saved).
 
   check_fixtures.py SHEETMESH FIXTURES_DIR
 
@@ -59,13 +63,34 @@ def meshed_surface_in_no_group():
         for _, tag in gmsh.model.getEntities(2))
 
 
+def surface_left_out():
+    surfaces = [tag for _, tag in gmsh.model.getEntities(2)]
+    grouped = [tag for tag in surfaces if gmsh.model.getPhysicalGroupsForEntity(2, tag)]
+    return len(grouped) > 0 and any(
+        len(gmsh.model.mesh.getElements(2, tag)[1]) == 0
+        and len(gmsh.model.getPhysicalGroupsForEntity(2, tag)) == 0
+        for tag in surfaces)
+
+
+ALL_ENCODINGS = tuple(ENCODINGS)
+# name: (reason, fault shown, the encodings refused); the others convert.
 REFUSED = {
-    "second_order": ("of order 2: sheetmesh takes 3-node triangles", has_higher_order),
-    "extrusion": ("which is three-dimensional", has_volume_elements),
+    "second_order": ("of order 2: sheetmesh takes 3-node triangles", has_higher_order,
+                     ALL_ENCODINGS),
+    "extrusion": ("which is three-dimensional", has_volume_elements, ALL_ENCODINGS),
     "two_groups": ("are in two physical surface groups, 3 (\"iron\") and 5 (\"steel\")",
-                   surface_in_two_groups),
-    "ungrouped": ("is in no physical surface group", meshed_surface_in_no_group),
+                   surface_in_two_groups, ALL_ENCODINGS),
+    "ungrouped": ("is in no physical surface group", meshed_surface_in_no_group, ALL_ENCODINGS),
+    # MSH 2.2 has no $Entities, so nothing shows the disk left out: its
+    # files convert, and -v reports the hole.
+    "left_out": ("surface 2 is in no physical surface group, while others are: Gmsh saved none "
+                 "of its elements", surface_left_out, ("41a", "41b")),
 }
+
+# The holes of the meshes that convert: none but where named.
+HOLES = {"left_out": 1}
+HOLE_LINE = re.compile(r"^sheetmesh: warning: the mesh has a hole: its edge passes through "
+                       r"node (\d+) at \((\S+), (\S+)\) mm; ")
 
 TABLE_ROW = re.compile(r'^\s+(\d+)\s+(\d+)\s+(\d+)\s+(\S+)(?:\s+"(.*)")?$')
 
@@ -137,9 +162,48 @@ def twice_signed_area(points):
                - points[(i + 1) % len(points)][0] * points[i][1] for i in range(len(points)))
 
 
+def find(parent, x):
+    while parent.setdefault(x, x) != x:
+        parent[x] = parent[parent[x]]
+        x = parent[x]
+    return x
+
+
+def hole_edges(element_nodes, where):
+    """The loops of edges of one element each, other than the outline of each
+    part of the mesh: as sets of node positions. Loops are told apart by the
+    nodes they join (the fixtures have no loops that touch)."""
+    count = {}
+    parts = {}
+    for element in element_nodes:
+        for k, a in enumerate(element):
+            b = element[(k + 1) % len(element)]
+            edge = (min(a, b), max(a, b))
+            count[edge] = count.get(edge, 0) + 1
+            parts[find(parts, a)] = find(parts, b)
+    loops = {}
+    for (a, b), n in count.items():
+        if n == 1:
+            loops[find(loops, a)] = find(loops, b)
+    members = {}
+    for node in list(loops):
+        members.setdefault(find(loops, node), set()).add(node)
+    # Each part's outline is its loop that reaches furthest left.
+    outlines = {}
+    for root, nodes in members.items():
+        part = find(parts, next(iter(nodes)))
+        leftmost = min(where[n][0] for n in nodes)
+        if part not in outlines or leftmost < outlines[part][0]:
+            outlines[part] = (leftmost, root)
+    outline_roots = {root for _, root in outlines.values()}
+    return [{where[n] for n in nodes} for root, nodes in members.items()
+            if root not in outline_roots]
+
+
 def gmsh_view(path):
     """What Gmsh's API makes of a mesh: per region its triangles, quadrilaterals
-    and area, the expected Model.msh elements, and the used nodes by tag."""
+    and area, the expected Model.msh elements, the used nodes by tag, and the
+    holes of the mesh."""
     gmsh.initialize()
     try:
         gmsh.option.setNumber("General.Terminal", 0)
@@ -152,7 +216,7 @@ def gmsh_view(path):
             regions = {g: list(gmsh.model.getEntitiesForPhysicalGroup(2, g)) for g in groups}
         else:
             regions = {tag: [tag] for _, tag in gmsh.model.getEntities(2)}
-        summary, elements, used = {}, [], set()
+        summary, elements, used, element_nodes = {}, [], set(), []
         for region, surfaces in regions.items():
             triangles = quadrilaterals = 0
             area = 0.0
@@ -163,6 +227,7 @@ def gmsh_view(path):
                     for k in range(0, len(nodes), count):
                         element = [int(n) for n in nodes[k:k + count]]
                         used.update(element)
+                        element_nodes.append(element)
                         points = [where[n] for n in element]
                         twice = twice_signed_area(points)
                         if twice < 0:  # turned round, keeping the first node
@@ -176,12 +241,12 @@ def gmsh_view(path):
             if triangles or quadrilaterals:
                 summary[region] = (triangles, quadrilaterals, area)
         used_nodes = [where[t] for t in sorted(used)]
-        return summary, sorted(elements), used_nodes
+        return summary, sorted(elements), used_nodes, hole_edges(element_nodes, where)
     finally:
         gmsh.finalize()
 
 
-def check_converted(mesh, sheetmesh, scratch, failures):
+def check_converted(name, mesh, sheetmesh, scratch, failures):
     output = os.path.join(scratch, "Model.msh")
     run = subprocess.run([sheetmesh, "-v", "-o", output, mesh], capture_output=True, text=True)
     if not failures.check(run.returncode == 0, f"{mesh}: sheetmesh failed: {run.stderr}"):
@@ -191,7 +256,7 @@ def check_converted(mesh, sheetmesh, scratch, failures):
         row = TABLE_ROW.match(line)
         if row:
             reported[int(row[1])] = (int(row[2]), int(row[3]), float(row[4]))
-    summary, expected_elements, used_nodes = gmsh_view(mesh)
+    summary, expected_elements, used_nodes, holes = gmsh_view(mesh)
     failures.check(sorted(reported) == sorted(summary),
                    f"{mesh}: regions {sorted(reported)}, Gmsh has {sorted(summary)}")
     for region, (triangles, quadrilaterals, area) in summary.items():
@@ -215,10 +280,26 @@ def check_converted(mesh, sheetmesh, scratch, failures):
         if not failures.check(twice_signed_area(points) > 0,
                               f"{mesh}: a clockwise element in region {region}"):
             break
+    failures.check(len(holes) == HOLES.get(name, 0),
+                   f"{mesh}: Gmsh's elements leave {len(holes)} holes")
+    reported = [HOLE_LINE.match(line) for line in run.stderr.splitlines()
+                if "the mesh has a hole" in line]
+    failures.check(len(reported) == len(holes) and all(reported),
+                   f"{mesh}: sheetmesh reports {len(reported)} holes, Gmsh's elements leave "
+                   f"{len(holes)}: {run.stderr}")
+    for hole in filter(None, reported):
+        number, x, y = int(hole[1]), float(hole[2]), float(hole[3])
+        failures.check(1 <= number <= len(nodes) and nodes[number - 1] == (x, y)
+                       and any((x, y) in edge for edge in holes),
+                       f"{mesh}: node {number} at ({x}, {y}) is on the edge of no hole")
+
+
+def refused(name, encoding):
+    return name in REFUSED and encoding in REFUSED[name][2]
 
 
 def check_refused(name, mesh, sheetmesh, scratch, failures):
-    reason, fault_shown = REFUSED[name]
+    reason, fault_shown, _ = REFUSED[name]
     output = os.path.join(scratch, "refused-" + os.path.basename(mesh))
     run = subprocess.run([sheetmesh, "-v", "-o", output, mesh], capture_output=True, text=True)
     failures.check(run.returncode == 1 and reason in run.stderr,
@@ -249,12 +330,13 @@ def main():
                                f"{fixture}: not what Gmsh makes of {geo} "
                                "(tools/make-gmsh-fixtures makes it again)")
                 before = len(failures.lines)
-                if name in REFUSED:
+                if refused(name, encoding):
                     check_refused(name, path, sheetmesh, scratch, failures)
                 else:
-                    check_converted(path, sheetmesh, scratch, failures)
+                    check_converted(name, path, sheetmesh, scratch, failures)
                 outcome = "ok" if len(failures.lines) == before else "FAILED"
-                print(f"{name}-{encoding}: {'refused' if name in REFUSED else 'converted'}, {outcome}")
+                verdict = "refused" if refused(name, encoding) else "converted"
+                print(f"{name}-{encoding}: {verdict}, {outcome}")
     for line in failures.lines:
         print(line, file=sys.stderr)
     print(f"{len(geos)} .geo files, {4 * len(geos)} meshes, {len(failures.lines)} failures")

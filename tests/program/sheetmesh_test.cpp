@@ -372,6 +372,20 @@ TEST(SheetMesh, TakesTheSurfaceTagsWhenThereAreNoPhysicalGroups) {
       << run.standard_error;
 }
 
+// Without physical groups Gmsh saves every element, so a surface without
+// elements is no sign of one left out.
+TEST(SheetMesh, TakesASurfaceWithoutElementsWhenThereAreNoPhysicalGroups) {
+  TempDir dir;
+  std::string mesh = Replace(kAscii41, kNames, "");
+  mesh = Replace(mesh, "1 1 2 0\n", "1 1 3 0\n");
+  mesh = Replace(mesh, "1 0 0 0 1 1 0 1 1 1 1\n", "1 0 0 0 1 1 0 0 1 1\n");
+  mesh = Replace(mesh, "2 1 0 0 2 1 0 1 2 0\n", "2 1 0 0 2 1 0 0 0\n3 0 1 0 1 2 0 0 0\n");
+  dir.Write("mesh.msh", mesh);
+  const RunResult run = Mesh(dir, {"mesh.msh"});
+  EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_EQ(dir.Read("Model.msh"), ModelMsh("MSH 4.1 ASCII", kSampleNodes, kSampleElements));
+}
+
 TEST(SheetMesh, WarnsWhenTheRegionsAreNotOneToTheirCount) {
   TempDir dir;
   dir.Write("mesh.msh",
@@ -536,6 +550,22 @@ std::vector<Refusal> TextRefusals() {
        ":41:1: element 3 of surface 2 is in no physical surface group, while others are: add "
        "surface 2 to a physical surface group (Gmsh saves elements outside physical groups only "
        "with Mesh.SaveAll = 1)"},
+      // Gmsh's own default: the elements of a surface in no physical group
+      // are not saved, and the mesh has a hole where it was.
+      {"4.1: a surface left out of the physical groups, without elements",
+       Replace(Replace(kAscii41, "1 1 2 0\n", "1 1 3 0\n"), "2 1 0 0 2 1 0 1 2 0\n",
+               "2 1 0 0 2 1 0 1 2 0\n3 0 1 0 1 2 0 0 0\n"),
+       ":15:1: surface 3 is in no physical surface group, while others are: Gmsh saved none of "
+       "its elements, which leaves a hole in the mesh; add surface 3 to a physical surface group "
+       "(a group of its own, or that of a neighbour of the same material)"},
+      {"4.1: three surfaces left out of the physical groups",
+       Replace(Replace(kAscii41, "1 1 2 0\n", "1 1 5 0\n"), "1 0 0 0 1 1 0 1 1 1 1\n",
+               "1 0 0 0 1 1 0 1 1 1 1\n8 0 1 0 1 2 0 0 0\n4 0 1 0 1 2 0 0 0\n"
+               "6 0 1 0 1 2 0 0 0\n"),
+       ":15:1: surface 4 is in no physical surface group, while others are: Gmsh saved none of "
+       "its elements, which leaves a hole in the mesh; add surface 4 to a physical surface group "
+       "(a group of its own, or that of a neighbour of the same material); surfaces 6 and 8 are "
+       "left out too"},
       {"4.1: a physical group of tag 0",
        Replace(kAscii41, "2 1 0 0 2 1 0 1 2 0\n", "2 1 0 0 2 1 0 1 0 0\n"),
        ":40:1: surface 2 is in physical group 0: region numbers must be 1 or more"},
@@ -688,6 +718,19 @@ std::vector<Refusal> BinaryRefusals() {
                      at(OffsetOf(bytes, mesh.triangle)) +
                          "the elements of surface 2 are in two physical surface groups, 2 "
                          "(\"air\") and 4: put each surface in one physical surface group only"});
+  }
+  {
+    Binary41 mesh;
+    const std::string left_out = Int(3) + Reals({0, 1, 0, 1, 2, 0}) + Size(0) + Size(0);
+    mesh.entities = Replace(Replace(mesh.entities, Size(2) + Size(0), Size(3) + Size(0)),
+                            "\n$EndEntities", left_out + "\n$EndEntities");
+    const std::string bytes = mesh.Bytes();
+    cases.push_back({"4.1: a surface left out of the physical groups, without elements", bytes,
+                     at(OffsetOf(bytes, left_out)) +
+                         "surface 3 is in no physical surface group, while others are: Gmsh "
+                         "saved none of its elements, which leaves a hole in the mesh; add "
+                         "surface 3 to a physical surface group (a group of its own, or that of "
+                         "a neighbour of the same material)"});
   }
   {
     Binary22 mesh;
@@ -867,6 +910,125 @@ TEST(SheetMesh, RefusesWhatIsNotARegularFile) {
   EXPECT_EQ(device.standard_error,
             "sheetmesh: /dev/zero: not a regular file: sheetmesh reads the mesh twice, so it must "
             "be a file\n");
+}
+
+// ---- holes -----------------------------------------------------------------
+
+std::string Fixture(const std::string& name) {
+  return ReadFile(std::string(GMSH_FIXTURES_DIR) + "/" + name);
+}
+
+const std::string kLeftOutRefusal =
+    "surface 2 is in no physical surface group, while others are: Gmsh saved none of its "
+    "elements, which leaves a hole in the mesh; add surface 2 to a physical surface group (a "
+    "group of its own, or that of a neighbour of the same material)";
+
+// The ring of left_out.geo without its disk: in MSH 4.1 the disk is still in
+// $Entities, and the file is refused at its record.
+TEST(SheetMesh, RefusesTheRingWhoseDiskWasLeftOutOfThePhysicalGroups) {
+  const std::string old = "old Model.msh\r\n";
+  const struct {
+    const char* file;
+    std::string place;
+  } cases[] = {{"left_out-41a.msh", ":28:1: "}, {"left_out-41b.msh", ": byte 1164: "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    dir.Write(c.file, Fixture(c.file));
+    dir.Write("Model.msh", old);
+    const RunResult run = Mesh(dir, {"-v", c.file});
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.standard_error,
+              "sheetmesh: " + std::string(c.file) + c.place + kLeftOutRefusal + "\n");
+    EXPECT_EQ(dir.Read("Model.msh"), old);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"Model.msh", c.file}));
+  }
+}
+
+// MSH 2.2 has no entities: the ring converts, and -v names a node on the
+// edge of its hole, where Model.msh puts it.
+TEST(SheetMesh, VerboseReportsTheHoleOfTheRing) {
+  const std::string hole =
+      "sheetmesh: warning: the mesh has a hole: its edge passes through node 5 at (1, 0) mm; a "
+      "surface without a physical group? (sheetsolve refuses a mesh with a hole)\n";
+  const struct {
+    const char* file;
+    std::vector<std::string> options;
+    std::string area;
+    std::string hole;
+  } cases[] = {
+      {"left_out-22a.msh", {}, "9.3997048426329        ", hole},
+      {"left_out-22b.msh", {}, "9.399704842632895      ", hole},
+      {"left_out-22a.msh",
+       {"--scale", "1000"},
+       "9399704.842632884      ",
+       Replace(hole, "(1, 0) mm", "(1000, 0) mm")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + (c.options.empty() ? "" : " " + c.options[1]));
+    TempDir dir;
+    dir.Write(c.file, Fixture(c.file));
+    std::vector<std::string> arguments = c.options;
+    arguments.push_back(c.file);
+    const RunResult quiet = Mesh(dir, arguments);
+    EXPECT_EQ(quiet.exit_status, 0);
+    EXPECT_EQ(quiet.standard_error, "");
+    const std::string model = dir.Read("Model.msh");
+    arguments.insert(arguments.begin(), "-v");
+    const RunResult run = Mesh(dir, arguments);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_error,
+              "sheetmesh: wrote Model.msh from " + std::string(c.file) + " (MSH 2.2 " +
+                  (std::string(c.file).find("22a") != std::string::npos ? "ASCII" : "binary") +
+                  "): 140 elements, 92 nodes\n"
+                  "  region  triangles  quadrilaterals  area                     name\n"
+                  "       1        140               0  " +
+                  c.area +
+                  "  \"ring\"\n"
+                  "  dropped: 0 points and lines; 0 nodes of no triangle or quadrilateral\n" +
+                  c.hole);
+    EXPECT_EQ(dir.Read("Model.msh"), model);
+    const std::string node5 = c.options.empty() ? "\r\n5,1,0,0\r\n" : "\r\n5,1000,0,0\r\n";
+    EXPECT_NE(model.find(node5), std::string::npos);
+  }
+}
+
+// The sample's triangle moved away from the square: the triangle, the larger,
+// is the mesh; the square a part apart from it, named by its node 1.
+TEST(SheetMesh, VerboseReportsAPartApartFromTheRest) {
+  TempDir dir;
+  std::string mesh = Replace(kAscii22, "$Nodes\n6\n", "$Nodes\n7\n");
+  mesh = Replace(mesh, "6 9 9 0\n", "6 9 9 0\n7 2 9 0\n");
+  mesh = Replace(mesh, "3 2 2 2 2 2 5 3\n", "3 2 2 2 2 5 6 7\n");
+  dir.Write("mesh.msh", mesh);
+  const RunResult run = Mesh(dir, {"-v", "mesh.msh"});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.standard_error,
+            "sheetmesh: wrote Model.msh from mesh.msh (MSH 2.2 ASCII): 2 elements, 7 nodes\n"
+            "  region  triangles  quadrilaterals  area                     name\n"
+            "       1          0               1  1                        \"iron\"\n"
+            "       2          1               0  29.75                    \"air\"\n"
+            "  dropped: 1 point or line; 0 nodes of no triangle or quadrilateral\n"
+            "sheetmesh: warning: the mesh has a part apart from the rest: its outline passes "
+            "through node 1 at (0, 0) mm; surfaces that do not share their curves? (sheetsolve "
+            "refuses a mesh with a loop of boundary edges besides its outline)\n");
+}
+
+// A mesh without holes says nothing of them: every fixture that converts.
+TEST(SheetMesh, VerboseReportsNoHoleWhereThereIsNone) {
+  for (const char* fixture :
+       {"c_core", "gaps", "no_groups", "recombined", "reversed", "two_regions"}) {
+    for (const char* encoding : {"41a", "22b"}) {
+      const std::string name = std::string(fixture) + "-" + encoding + ".msh";
+      SCOPED_TRACE(name);
+      TempDir dir;
+      dir.Write(name, Fixture(name));
+      const RunResult run = Mesh(dir, {"-v", name});
+      EXPECT_EQ(run.exit_status, 0) << run.standard_error;
+      EXPECT_EQ(run.standard_error.find("warning: the mesh has"), std::string::npos)
+          << run.standard_error;
+    }
+  }
 }
 
 // ---- sheetprep reads what sheetmesh makes of real Gmsh output --------------
