@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace sheet;
   using namespace sheet::fuzz;
   const ScratchRun run(AsText(data, size), kModelFileNames);
-  const bool succeeded = !FailureOf(RunPreparation);
+  const bool succeeded = !FailureOf([] { return RunPreparation(); });
   std::size_t written = 0;
   while (written < std::size(kSolverInputNames) && run.Exists(kSolverInputNames[written]))
     ++written;
