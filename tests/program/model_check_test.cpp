@@ -131,20 +131,26 @@ TEST_P(ModelCheck, CheckPrintsEachProblemAndWritesNothing) {
 }
 
 TEST_P(ModelCheck, VerboseRunWarnsBeforeItsSummaryAndWritesWhatAPlainRunWrites) {
-  if (GetParam().run_fails) GTEST_SKIP() << "a run of this model fails";
+  const bool fails = GetParam().run_fails;
   TempDir plain;
   WriteModel(plain);
   const RunResult quiet = RunIn(plain.path(), SHEETPREP_PATH);
-  EXPECT_EQ(quiet.exit_status, 0);
+  EXPECT_EQ(quiet.exit_status, fails ? 1 : 0);
   EXPECT_EQ(quiet.standard_error, "");
 
   TempDir verbose;
   WriteModel(verbose);
   const RunResult run = RunIn(verbose.path(), SHEETPREP_PATH, {"-v"});
-  EXPECT_EQ(run.exit_status, 0);
-  const std::string warnings = Expected("warning: ");
-  EXPECT_EQ(run.standard_error.substr(0, warnings.size()), warnings);
-  EXPECT_EQ(run.standard_error.find("sheetprep: wrote the solver files"), warnings.size());
+  if (fails) {
+    // A run that fails says only where: the warnings come with a summary.
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.standard_error, "sheetprep: " + GetParam().lines.back() + "\n");
+  } else {
+    EXPECT_EQ(run.exit_status, 0);
+    const std::string warnings = Expected("warning: ");
+    EXPECT_EQ(run.standard_error.substr(0, warnings.size()), warnings);
+    EXPECT_EQ(run.standard_error.find("sheetprep: wrote the solver files"), warnings.size());
+  }
   ASSERT_EQ(verbose.List(), plain.List());
   for (const std::string& name : plain.List()) {
     EXPECT_TRUE(verbose.Read(name) == plain.Read(name)) << name;
