@@ -30,12 +30,13 @@ void EnterMaterial(AnalysisSheet& sheet, std::int32_t material, std::int32_t row
 // kind text of any length takes no more memory.
 void ReadKindText(TextReader& ana, char first, std::int32_t r, RegionRow& row) {
   if (first == ',') return;
-  char kept[kKindTextKept];
+  char kept[kRegionNameKept];
   kept[0] = first;
   const TextUpTo rest = ExpectTextUpTo(ana, ',', std::span(kept).subspan(1),
                                        [&] { return OfRow("the ',' that ends the kind", r); });
   const std::size_t length = 1 + rest.length;
   row.kind.assign(kept, std::min(length, kKindTextKept));
+  row.name.assign(kept, std::min(length, kRegionNameKept));
   row.kind_goes_on = length > kKindTextKept;
 }
 

@@ -33,12 +33,18 @@ inline constexpr std::string_view kTwoDimensionalKeyword = "2DIM";
 inline constexpr std::size_t kKindTextKept = 5;
 static_assert(kCoilKind.size() < kKindTextKept && kMagnetKind.size() < kKindTextKept &&
               kHysteresisKind.size() < kKindTextKept);
+// For display (a region's name in Model.vtu and a picture's legend) a longer
+// start of the kind text is kept: sheetmesh --sheet writes a Gmsh group's
+// name there.
+inline constexpr std::size_t kRegionNameKept = 64;
+static_assert(kRegionNameKept >= kKindTextKept);
 
 struct RegionRow {
   std::string kind;  // the kind text's first kKindTextKept characters, as read
   std::int32_t first_material = 0;
   std::int32_t second_material = 0;
   bool kind_goes_on = false;  // the kind text had more characters than those
+  std::string name;           // the kind text's first kRegionNameKept characters, as read
 };
 
 struct MaterialListEntry {

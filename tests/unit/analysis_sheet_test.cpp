@@ -116,6 +116,10 @@ TEST(AnalysisSheet, LongKindTextsKeepTheirFirstFiveCharacters) {
   EXPECT_EQ(parsed.rows[2].first_material, 3);
   EXPECT_EQ(parsed.rows[3].kind, "COIL");
   EXPECT_FALSE(parsed.rows[3].kind_goes_on);
+  // The name keeps more of the text, for display.
+  EXPECT_EQ(parsed.rows[0].name, "COILS2");
+  EXPECT_EQ(parsed.rows[2].name, "HYST" + megabytes.substr(0, kRegionNameKept - 4));
+  EXPECT_EQ(parsed.rows[3].name, "COIL");
   EXPECT_EQ(parsed.coil_row_count, 1);
   EXPECT_TRUE(parsed.magnet_directions.empty());
   EXPECT_EQ(Failure("t\n2DIM\n1\n1,K" + megabytes),

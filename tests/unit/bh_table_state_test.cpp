@@ -25,7 +25,7 @@ AnalysisSheet SheetOf(const std::vector<std::pair<std::int32_t, std::string>>& m
   AnalysisSheet sheet;
   for (const auto& [material, kind] : materials) {
     const auto row = static_cast<std::int32_t>(sheet.rows.size());
-    sheet.rows.push_back({kind, material, material});
+    sheet.rows.push_back({kind, material, material, false, kind});
     sheet.material_list.push_back({material, row});
   }
   sheet.region_row_count = static_cast<std::int32_t>(sheet.rows.size());
