@@ -45,7 +45,7 @@ std::string Place(const BoundaryPlace& place) {
 }  // namespace
 
 std::string DescribeConversion(const ConversionReport& report, const std::string& mesh_name,
-                               const std::string& output_name) {
+                               const std::string& output_name, const std::string& sheet_line) {
   std::string text = "wrote " + output_name + " from " + mesh_name + " (" +
                      DescribeGmshFormat(report.format) +
                      "): " + Plural(report.elements, "element", "elements") + ", " +
@@ -82,6 +82,7 @@ std::string DescribeConversion(const ConversionReport& report, const std::string
             ": element region k takes the k-th region row of Ana.csv, so Ana.csv needs " +
             std::to_string(report.regions.rbegin()->first) + " region rows";
   }
+  if (!sheet_line.empty()) text += "\n  " + sheet_line;
   // Lines of their own, as sheetsolve would refuse the mesh.
   for (const BoundaryPlace& hole : report.holes) {
     text += "\nsheetmesh: warning: the mesh has a hole: its edge passes through " + Place(hole) +

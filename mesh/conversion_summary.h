@@ -12,7 +12,8 @@
 namespace sheet {
 
 // Several lines, the last without a line end; the first line names the files.
+// A `sheet_line` that is not empty (what --sheet wrote) follows the table.
 std::string DescribeConversion(const ConversionReport& report, const std::string& mesh_name,
-                               const std::string& output_name);
+                               const std::string& output_name, const std::string& sheet_line = {});
 
 }  // namespace sheet

@@ -12,7 +12,10 @@ constexpr const char* kAbout =
     "triangles and quadrilaterals to Model.msh in the working directory: the nodes\n"
     "they use, numbered in increasing Gmsh tag order, and each element\n"
     "counter-clockwise, with the tag of its physical surface group as its region.\n"
-    "Model.msh is replaced only when the whole mesh has been converted.\n"
+    "Model.msh is replaced only when the whole mesh has been converted. With\n"
+    "--sheet it also writes a starting Ana.csv, a region row per physical surface\n"
+    "group, when the working directory has none (else it leaves Ana.csv as it is\n"
+    "and says so); the two are written together or not at all.\n"
     "Exit status 0 when Model.msh is written, 1 at the first failure, 2 for a usage\n"
     "error.\n";
 
@@ -45,6 +48,13 @@ ProgramDescription MeshProgram(MeshOptions& options) {
                  options.output = name;
                  return std::nullopt;
                }},
+              {"--sheet",
+               "",
+               "also write a starting Ana.csv in the working directory, unless there is one: a "
+               "region row per physical surface group, its kind the group's name or COIL or PMAG "
+               "as the name says, for you to fill in",
+               {},
+               SetsFlag(options.sheet)},
           },
       .operands = "MESH.msh",
       .take_operand = [&options](const std::string& name) -> ArgumentError {

@@ -2,6 +2,7 @@
 // -C DIR, --help, --version):
 //   --scale FACTOR  multiply the coordinates by FACTOR (finite, positive)
 //   -o FILE         write FILE instead of Model.msh
+//   --sheet         write a starting Ana.csv too, where there is none
 //   MESH.msh        the Gmsh mesh, exactly one
 #pragma once
 
@@ -15,6 +16,7 @@ struct MeshOptions {
   std::string mesh;
   std::string output = "Model.msh";
   double scale = 1.0;
+  bool sheet = false;
 };
 
 // sheetmesh's table of options and its help, which fill `options`.

@@ -3,10 +3,16 @@
 #include <cctype>
 #include <charconv>
 
+#include <optional>
+
 #include "common/fatal_exit.h"
+#include "common/file_open.h"
+#include "common/program_options.h"
 #include "common/replacing_output.h"
+#include "formats/file_names.h"
 #include "mesh/conversion_summary.h"
 #include "mesh/mesh_conversion.h"
+#include "mesh/starting_sheet.h"
 
 namespace sheet {
 namespace {
@@ -53,8 +59,29 @@ std::string RunMeshConversion(const MeshOptions& options, bool verbose) {
                  header);
   ReplacingOutput output(options.output);
   conversion.Write(output.out(), header);
+  // Looked for once the mesh is through, just before the two are put in
+  // place, so that an Ana.csv made meanwhile is kept as well.
+  const bool sheet_kept = options.sheet && FileExists(kAnalysisSheetName);
+  std::optional<ReplacingOutput> sheet;
+  std::string sheet_line;
+  if (options.sheet && !sheet_kept) {
+    sheet.emplace(kAnalysisSheetName);
+    const StartingSheetCounts counts =
+        WriteStartingSheet(sheet->out(), conversion.report(), header[0], options.mesh);
+    sheet_line = "wrote " + std::string(kAnalysisSheetName) +
+                 " to fill in: " + std::to_string(counts.rows) + " region rows, " +
+                 std::to_string(counts.coils) + " COIL and " + std::to_string(counts.magnets) +
+                 " PMAG";
+  }
+  // Neither is replaced unless both can be.
+  output.Complete();
+  if (sheet) sheet->Complete();
   output.Commit();
-  return DescribeConversion(conversion.report(), options.mesh, options.output);
+  if (sheet) sheet->Commit();
+  if (sheet_kept) {
+    PrintProgramLine("sheetmesh", std::string(kAnalysisSheetName) + " exists: left as it is");
+  }
+  return DescribeConversion(conversion.report(), options.mesh, options.output, sheet_line);
 }
 
 }  // namespace sheet

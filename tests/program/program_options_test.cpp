@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Both, ProgramOptions, ::testing::ValuesIn(kPrograms),
 
 // ---- every program's table of options ------------------------------------
 
-const std::string kMeshUsage = "sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] MESH.msh";
+const std::string kMeshUsage =
+    "sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] [--sheet] MESH.msh";
 const std::string kViewUsage =
     "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT]";
 

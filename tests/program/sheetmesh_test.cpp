@@ -401,6 +401,215 @@ TEST(SheetMesh, WarnsWhenTheRegionsAreNotOneToTheirCount) {
       << run.standard_error;
 }
 
+// ---- --sheet: a starting Ana.csv -------------------------------------------
+//
+// A row of unit squares, square k in surface k and in the physical surface
+// group of tag k; `names` holds the $PhysicalNames lines of the groups.
+
+struct GroupedRow {
+  int squares;
+  std::string names;  // "2 1 \"coil\"\n..."
+  int named;          // the lines of `names`
+};
+
+std::string GroupedNames(const GroupedRow& row) {
+  return "$PhysicalNames\n" + std::to_string(row.named) + "\n" + row.names + "$EndPhysicalNames\n";
+}
+
+// Node k + 1 at (k, 0), node n + 2 + k at (k, 1), for n squares.
+std::string GroupedNodeCoordinates(int k, int n, bool top) {
+  return std::to_string(top ? n + 2 + k : k + 1) + " " + std::to_string(k) +
+         (top ? " 1 0" : " 0 0");
+}
+
+std::string SquareNodes(int k, int n) {
+  return std::to_string(k + 1) + " " + std::to_string(k + 2) + " " + std::to_string(n + 3 + k) +
+         " " + std::to_string(n + 2 + k);
+}
+
+std::string GroupedMsh22(const GroupedRow& row) {
+  const int n = row.squares;
+  std::string text = "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n" + GroupedNames(row) + "$Nodes\n" +
+                     std::to_string(2 * (n + 1)) + "\n";
+  for (const bool top : {false, true}) {
+    for (int k = 0; k <= n; ++k) text += GroupedNodeCoordinates(k, n, top) + "\n";
+  }
+  text += "$EndNodes\n$Elements\n" + std::to_string(n) + "\n";
+  for (int k = 0; k < n; ++k) {
+    const std::string tag = std::to_string(k + 1);
+    text += tag + " 3 2 " + tag + " " + tag + " " + SquareNodes(k, n) + "\n";
+  }
+  return text + "$EndElements\n";
+}
+
+std::string GroupedMsh41(const GroupedRow& row) {
+  const int n = row.squares;
+  const std::string count = std::to_string(n);
+  std::string text = "$MeshFormat\n4.1 0 8\n$EndMeshFormat\n" + GroupedNames(row) +
+                     "$Entities\n0 0 " + count + " 0\n";
+  for (int k = 0; k < n; ++k) {
+    const std::string tag = std::to_string(k + 1);
+    text +=
+        tag + " " + std::to_string(k) + " 0 0 " + std::to_string(k + 1) + " 1 0 1 " + tag + " 0\n";
+  }
+  const std::string nodes = std::to_string(2 * (n + 1));
+  text += "$EndEntities\n$Nodes\n1 " + nodes + " 1 " + nodes + "\n2 1 0 " + nodes + "\n";
+  for (int tag = 1; tag <= 2 * (n + 1); ++tag) text += std::to_string(tag) + "\n";
+  for (const bool top : {false, true}) {
+    for (int k = 0; k <= n; ++k) {
+      const std::string line = GroupedNodeCoordinates(k, n, top);
+      text += line.substr(line.find(' ') + 1) + "\n";
+    }
+  }
+  text += "$EndNodes\n$Elements\n" + count + " " + count + " 1 " + count + "\n";
+  for (int k = 0; k < n; ++k) {
+    const std::string tag = std::to_string(k + 1);
+    text += "2 " + tag + " 3 1\n" + tag + " " + SquareNodes(k, n) + "\n";
+  }
+  return text + "$EndElements\n";
+}
+
+const GroupedRow kFiveGroups = {
+    5, "2 1 \"coil\"\n2 2 \"magnet\"\n2 3 \"air\"\n2 4 \"iron\"\n1 7 \"edge\"\n", 5};
+
+const std::string kFiveGroupsSheet =
+    "Gmsh mesh groups.msh\r\n2DIM\r\n5\r\n"
+    "1,COIL,1,1\r\n2,PMAG,2,2,0,1,0\r\n3,air,3,3\r\n4,iron,4,4\r\n5,region 5,5,5\r\n"
+    "1\r\n1,1,0\r\n";
+
+// Materials 1 to 5: air, a magnet (material 2, whose first row is PMAG),
+// air again, steel and air.
+std::string FiveMaterials() {
+  const std::string line = ",2,linear,\r\n1,0,0\r\n2,1000000,1.2566\r\n";
+  return "5\r\n1,Air" + line +
+         "2,Ferrite,3,magnet,\r\n1,-300000,0\r\n2,-150000,2000\r\n3,0,4000\r\n" + "3,Air" + line +
+         "4,Steel,2,nonlinear,\r\n1,0,0\r\n2,1000,1.5\r\n5,Air" + line;
+}
+
+TEST(SheetMesh, SheetWritesAStartingAnaCsvThatSheetprepReads) {
+  const struct {
+    const char* label;
+    std::string mesh;
+    const char* format;
+  } cases[] = {
+      {"MSH 2.2", GroupedMsh22(kFiveGroups), "MSH 2.2 ASCII"},
+      {"MSH 4.1", GroupedMsh41(kFiveGroups), "MSH 4.1 ASCII"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    dir.Write("groups.msh", c.mesh);
+    const RunResult run = Mesh(dir, {"--sheet", "groups.msh"});
+    ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+    EXPECT_EQ(run.standard_error, "");
+    EXPECT_EQ(dir.Read("Ana.csv"), kFiveGroupsSheet);
+    EXPECT_EQ(AfterHeader(dir.Read("Model.msh")),
+              Crlf("5,12\nNodes\n1,0,0,0\n2,1,0,0\n3,2,0,0\n4,3,0,0\n5,4,0,0\n6,5,0,0\n"
+                   "7,0,1,0\n8,1,1,0\n9,2,1,0\n10,3,1,0\n11,4,1,0\n12,5,1,0\nEnd of nodes\n"
+                   "Elements\n1,204,1,1,2,8,7,0\n2,204,2,2,3,9,8,0\n3,204,3,3,4,10,9,0\n"
+                   "4,204,4,4,5,11,10,0\n5,204,5,5,6,12,11,0\nEnd of elements\n"));
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"Ana.csv", "Model.msh", "groups.msh"}));
+
+    // Without Prop.csv's rows for them, the materials are what --check
+    // names; with them, the model is clean and sheetprep runs through.
+    dir.Write("Prop.csv", "1\r\n1,Air,2,linear,\r\n1,0,0\r\n2,1000000,1.2566\r\n");
+    const RunResult partial = RunIn(dir.path(), SHEETPREP_PATH, {"--check"});
+    EXPECT_EQ(partial.exit_status, 1);
+    EXPECT_EQ(partial.standard_error,
+              "sheetprep: Ana.csv:5:1: region row 2 names material 2, which has no row in "
+              "Prop.csv: its B-H block will be empty\n"
+              "sheetprep: Ana.csv:6:1: region row 3 names material 3, which has no row in "
+              "Prop.csv: its B-H block will be empty\n"
+              "sheetprep: Ana.csv:7:1: region row 4 names material 4, which has no row in "
+              "Prop.csv: its B-H block will be empty\n"
+              "sheetprep: Ana.csv:8:1: region row 5 names material 5, which has no row in "
+              "Prop.csv: its B-H block will be empty\n"
+              "sheetprep: Ana.csv:5:1: region row 2 is a magnet (PMAG), but material 2 gets no "
+              "magnet value: material 2 has no row in Prop.csv\n");
+    dir.Write("Prop.csv", FiveMaterials());
+    const RunResult check = RunIn(dir.path(), SHEETPREP_PATH, {"--check"});
+    EXPECT_EQ(check.exit_status, 0);
+    EXPECT_EQ(check.standard_error, "");
+    const RunResult prep = RunIn(dir.path(), SHEETPREP_PATH);
+    EXPECT_EQ(prep.exit_status, 0);
+    EXPECT_EQ(prep.standard_error, "");
+  }
+}
+
+TEST(SheetMesh, SheetMakesEveryGroupNameAField) {
+  // A comma, a semicolon, quotes, blanks at the ends, an empty name, a name
+  // that is only blanks, a name beyond 64 characters, and no name at all.
+  const std::string long_name(80, 'x');
+  const GroupedRow row = {8,
+                          "2 1 \"air, outer\"\n2 2 \"a;b\"\n2 3 \"say \"iron\"\"\n"
+                          "2 4 \"  core  \"\n2 5 \"\"\n2 6 \"   \"\n2 7 \"" +
+                              long_name + "\"\n",
+                          7};
+  TempDir dir;
+  dir.Write("groups.msh", GroupedMsh41(row));
+  const RunResult run = Mesh(dir, {"-v", "--sheet", "groups.msh"});
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_TRUE(run.standard_error.ends_with(
+      "\n  wrote Ana.csv to fill in: 8 region rows, 0 COIL and 0 PMAG\n"))
+      << run.standard_error;
+  EXPECT_EQ(dir.Read("Ana.csv"),
+            "Gmsh mesh groups.msh\r\n2DIM\r\n8\r\n"
+            "1,air  outer,1,1\r\n2,a b,2,2\r\n3,say  iron,3,3\r\n"
+            "4,core,4,4\r\n5,region 5,5,5\r\n6,region 6,6,6\r\n7," +
+                long_name + ",7,7\r\n8,region 8,8,8\r\n0\r\n");
+  dir.Write("Prop.csv", "0\r\n");
+  const RunResult check = RunIn(dir.path(), SHEETPREP_PATH, {"--check"});
+  EXPECT_EQ(check.exit_status, 1);
+  // Only the materials, which Prop.csv lacks.
+  const std::string warning = ", which has no row in Prop.csv: its B-H block will be empty\n";
+  std::string expected;
+  for (int r = 1; r <= 8; ++r) {
+    const std::string k = std::to_string(r);
+    expected += "sheetprep: Ana.csv:" + std::to_string(r + 3) + ":1: region row " + k +
+                " names material " + k + warning;
+  }
+  EXPECT_EQ(check.standard_error, expected);
+}
+
+TEST(SheetMesh, SheetLeavesAnExistingAnaCsvAsItIs) {
+  const std::string mine = "my own sheet\r\n";
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "-v" : "plain");
+    TempDir dir;
+    dir.Write("groups.msh", GroupedMsh22(kFiveGroups));
+    dir.Write("Ana.csv", mine);
+    std::vector<std::string> arguments = {"--sheet", "groups.msh"};
+    if (verbose) arguments.insert(arguments.begin(), "-v");
+    const RunResult run = Mesh(dir, arguments);
+    EXPECT_EQ(run.exit_status, 0);
+    const std::string said = "sheetmesh: Ana.csv exists: left as it is\n";
+    EXPECT_EQ(run.standard_error.substr(0, said.size()), said);
+    EXPECT_EQ(run.standard_error.size() == said.size(), !verbose) << run.standard_error;
+    EXPECT_EQ(run.standard_error.find("wrote Ana.csv"), std::string::npos);
+    EXPECT_EQ(dir.Read("Ana.csv"), mine);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"Ana.csv", "Model.msh", "groups.msh"}));
+  }
+}
+
+TEST(SheetMesh, SheetGoesToTheWorkingDirectoryWithModelMshOrNotAtAll) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "model");
+  std::filesystem::create_directory(dir / "out");
+  dir.Write("model/groups.msh", GroupedMsh41(kFiveGroups));
+  const RunResult run = Mesh(dir, {"-C", "model", "-o", "../out/x.msh", "--sheet", "groups.msh"});
+  ASSERT_EQ(run.exit_status, 0) << run.standard_error;
+  EXPECT_EQ(dir.Read("model/Ana.csv"), kFiveGroupsSheet);
+  EXPECT_TRUE(dir.Exists("out/x.msh"));
+
+  // A failure while Model.msh is written (a quadrilateral that is not
+  // convex) leaves neither.
+  TempDir failing;
+  failing.Write("groups.msh", Replace(GroupedMsh22(kFiveGroups), "8 1 1 0\n", "8 0.2 0.2 0\n"));
+  const RunResult failed = Mesh(failing, {"--sheet", "groups.msh"});
+  EXPECT_EQ(failed.exit_status, 1);
+  EXPECT_EQ(failing.List(), std::vector<std::string>{"groups.msh"});
+}
+
 // ---- refusals -------------------------------------------------------------
 
 struct Refusal {
@@ -836,9 +1045,10 @@ TEST(SheetMesh, UsageErrorsEndWithStatusTwo) {
     dir.Write("mesh.msh", kAscii41);
     const RunResult run = Mesh(dir, c.arguments);
     EXPECT_EQ(run.exit_status, 2) << c.message;
-    EXPECT_EQ(run.standard_error,
-              "sheetmesh: " + c.message +
-                  " (usage: sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] MESH.msh)\n");
+    EXPECT_EQ(
+        run.standard_error,
+        "sheetmesh: " + c.message +
+            " (usage: sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] [--sheet] MESH.msh)\n");
     EXPECT_EQ(dir.List(), std::vector<std::string>{"mesh.msh"});
   }
 }
@@ -853,7 +1063,7 @@ TEST(SheetMesh, OptionsTakeTheirValuesAsTheyStand) {
   EXPECT_EQ(
       run.standard_error,
       "sheetmesh: unknown option --scale=2 (usage: sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o "
-      "FILE] MESH.msh)\n");
+      "FILE] [--sheet] MESH.msh)\n");
   const RunResult good = Mesh(dir, {"-C", "model", "-o", "-v", "--scale", "2", "./-v.msh"});
   EXPECT_EQ(good.exit_status, 0) << good.standard_error;
   EXPECT_EQ(good.standard_error, "");
