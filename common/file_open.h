@@ -48,11 +48,14 @@ int OpenOutput(const char* name);
 //   that it cannot be in use while it is replaced; OpenError::not_found when
 //   there is none (on Windows the rename itself refuses a file in use, and
 //   this only checks);
-// - the rename over an existing file, and the removal of a file.
+// - the rename over an existing file, and the removal of a file;
+// - the rename to a name that is free, which never replaces anything: fails
+//   with OpenError::exists when the name is taken by then.
 OpenResult TryCreateNew(const char* name);
 OpenResult TryHoldExisting(const char* name);
 // Empty on success, else the reason ("permission denied").
 std::string RenameOver(const char* from, const char* to);
+OpenResult RenameIfNew(const char* from, const char* to);
 void RemoveFile(const char* name);
 
 // Changes the working directory; empty on success, else the reason.

@@ -125,6 +125,18 @@ std::string RenameOver(const char* from, const char* to) {
   return ErrorText(errno);
 }
 
+OpenResult RenameIfNew(const char* from, const char* to) {
+#if defined(RENAME_NOREPLACE)
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return OpenFailed(errno);
+#endif
+  // A file system that cannot rename without replacing: a hard link, which
+  // never replaces either, then the temporary name removed.
+  if (::link(from, to) != 0) return OpenFailed(errno);
+  ::unlink(from);
+  return {};
+}
+
 void RemoveFile(const char* name) { ::unlink(name); }
 
 bool FileExists(const char* name) {

@@ -110,6 +110,17 @@ std::string RenameOver(const char* from, const char* to) {
   return Failure(GetLastError(), wide_to).reason;
 }
 
+OpenResult RenameIfNew(const char* from, const char* to) {
+  const std::wstring wide_to = WidenUtf8(to);
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+  if (MoveFileExW(WidenUtf8(from).c_str(), wide_to.c_str(), MOVEFILE_WRITE_THROUGH)) return {};
+  const DWORD error = GetLastError();
+  // Whatever the reason given (a directory there says "access denied"), a
+  // name that is taken is taken.
+  if (GetFileAttributesW(wide_to.c_str()) != INVALID_FILE_ATTRIBUTES) return OpenFailed(EEXIST);
+  return Failure(error, wide_to);
+}
+
 void RemoveFile(const char* name) { DeleteFileW(WidenUtf8(name).c_str()); }
 
 bool FileExists(const char* name) {

@@ -19,7 +19,8 @@ std::string TemporaryName(const std::string& name, int attempt) {
 
 }  // namespace
 
-ReplacingOutput::ReplacingOutput(std::string name) : name_(std::move(name)) {
+ReplacingOutput::ReplacingOutput(std::string name, Existing existing)
+    : name_(std::move(name)), keep_existing_(existing == Existing::kept) {
   for (int attempt = 0;; ++attempt) {
     temporary_name_ = TemporaryName(name_, attempt);
     OpenResult opened = TryCreateNew(temporary_name_.c_str());
@@ -45,17 +46,31 @@ void ReplacingOutput::Complete() {
   out_->SyncToDisk();
   out_->Close();
   // The old file must not be in use by another program while it is replaced:
-  // hold it as an output is held until it has been renamed over.
-  const OpenResult held = TryHoldExisting(name_.c_str());
-  if (held.error != OpenError::none && held.error != OpenError::not_found) {
-    FatalExit({name_, 0, 0, "cannot open for writing: " + held.reason});
+  // hold it as an output is held until it has been renamed over. A file
+  // that is kept is never touched.
+  if (!keep_existing_) {
+    const OpenResult held = TryHoldExisting(name_.c_str());
+    if (held.error != OpenError::none && held.error != OpenError::not_found) {
+      FatalExit({name_, 0, 0, "cannot open for writing: " + held.reason});
+    }
+    held_fd_ = held.fd;
   }
-  held_fd_ = held.fd;
   completed_ = true;
 }
 
 void ReplacingOutput::Commit() {
   Complete();
+  if (keep_existing_) {
+    const OpenResult renamed = RenameIfNew(temporary_name_.c_str(), name_.c_str());
+    if (renamed.error == OpenError::exists) {
+      kept_existing_ = true;
+      RemoveFile(temporary_name_.c_str());
+    } else if (renamed.error != OpenError::none) {
+      FatalExit({name_, 0, 0, "cannot create: " + renamed.reason});
+    }
+    committed_ = true;
+    return;
+  }
   const std::string failed = RenameOver(temporary_name_.c_str(), name_.c_str());
   if (held_fd_ >= 0) ::close(held_fd_);
   held_fd_ = -1;

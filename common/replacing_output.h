@@ -7,6 +7,11 @@
 // another program holds it open, Commit() fails ("cannot open for writing:
 // in use by another program") and the file is left alone. Failures name the
 // file's own name, never the temporary one.
+//
+// An output made with Existing::kept only ever creates its file: when a file
+// of that name is there by the time of Commit(), whatever it is and whoever
+// holds it, the commit leaves it as it was, removes the temporary file and
+// says so (kept_existing()).
 #pragma once
 
 #include <optional>
@@ -18,8 +23,10 @@ namespace sheet {
 
 class ReplacingOutput {
  public:
+  enum class Existing { replaced, kept };
+
   // Creates the temporary file next to `name`; FatalExit when it cannot.
-  explicit ReplacingOutput(std::string name);
+  explicit ReplacingOutput(std::string name, Existing existing = Existing::replaced);
   ~ReplacingOutput();
   ReplacingOutput(const ReplacingOutput&) = delete;
   ReplacingOutput& operator=(const ReplacingOutput&) = delete;
@@ -36,12 +43,17 @@ class ReplacingOutput {
   // for the disk and holds the old file (which must not be in use); Commit()
   // then only renames.
   void Complete();
+  // With Existing::kept: whether Commit() found the name taken and left the
+  // file there as it was.
+  bool kept_existing() const { return kept_existing_; }
 
  private:
   std::string name_;
   std::string temporary_name_;
   std::optional<OutputFile> out_;
   int held_fd_ = -1;  // the old file, held from Complete() to the rename
+  bool keep_existing_ = false;
+  bool kept_existing_ = false;
   bool completed_ = false;
   bool committed_ = false;
 };

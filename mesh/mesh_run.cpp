@@ -59,13 +59,13 @@ std::string RunMeshConversion(const MeshOptions& options, bool verbose) {
                  header);
   ReplacingOutput output(options.output);
   conversion.Write(output.out(), header);
-  // Looked for once the mesh is through, just before the two are put in
-  // place, so that an Ana.csv made meanwhile is kept as well.
-  const bool sheet_kept = options.sheet && FileExists(kAnalysisSheetName);
+  // An Ana.csv that is there is left alone: looked for once the mesh is
+  // through, and again by the rename that puts the new one in place.
   std::optional<ReplacingOutput> sheet;
   std::string sheet_line;
+  bool sheet_kept = options.sheet && FileExists(kAnalysisSheetName);
   if (options.sheet && !sheet_kept) {
-    sheet.emplace(kAnalysisSheetName);
+    sheet.emplace(kAnalysisSheetName, ReplacingOutput::Existing::kept);
     const StartingSheetCounts counts =
         WriteStartingSheet(sheet->out(), conversion.report(), header[0], options.mesh);
     sheet_line = "wrote " + std::string(kAnalysisSheetName) +
@@ -73,11 +73,17 @@ std::string RunMeshConversion(const MeshOptions& options, bool verbose) {
                  std::to_string(counts.coils) + " COIL and " + std::to_string(counts.magnets) +
                  " PMAG";
   }
-  // Neither is replaced unless both can be.
+  // Neither is put in place unless both are complete.
   output.Complete();
   if (sheet) sheet->Complete();
   output.Commit();
-  if (sheet) sheet->Commit();
+  if (sheet) {
+    sheet->Commit();
+    if (sheet->kept_existing()) {
+      sheet_kept = true;
+      sheet_line.clear();
+    }
+  }
   if (sheet_kept) {
     PrintProgramLine("sheetmesh", std::string(kAnalysisSheetName) + " exists: left as it is");
   }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,37 @@ TEST(ReplacingOutput, AFailedWriteNamesTheFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(failure.reason().message, "cannot open for writing: no such file or directory");
   }
   EXPECT_TRUE(dir.List().empty());
+}
+
+// An output that keeps an existing file creates its file only: whatever takes
+// the name before the commit (a file, one held by a viewer, a directory) is
+// left as it was, and the temporary file goes.
+TEST(ReplacingOutput, AnOutputThatKeepsAnExistingFileOnlyCreates) {
+  for (const char* taken : {"nothing", "a file", "a file in use", "a directory"}) {
+    SCOPED_TRACE(taken);
+    TempDir dir;
+    const std::string name = dir / "Ana.csv";
+    ReplacingOutput output(name, ReplacingOutput::Existing::kept);
+    output.out().Write("new");
+    const std::string what = taken;
+    if (what == "a directory") {
+      std::filesystem::create_directory(name);
+    } else if (what != "nothing") {
+      dir.Write("Ana.csv", "mine");
+    }
+    {
+      std::optional<testing::HeldForReading> viewer;
+      if (what == "a file in use") viewer.emplace(name);
+      output.Commit();
+    }
+    EXPECT_EQ(output.kept_existing(), what != "nothing");
+    if (what == "a directory") {
+      EXPECT_TRUE(std::filesystem::is_directory(name));
+    } else {
+      EXPECT_EQ(dir.Read("Ana.csv"), what == "nothing" ? "new" : "mine");
+    }
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"Ana.csv"});
+  }
 }
 
 }  // namespace
