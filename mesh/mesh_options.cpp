@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "formats/file_names.h"
+
 namespace sheet {
 namespace {
 
@@ -67,6 +69,10 @@ ProgramDescription MeshProgram(MeshOptions& options) {
       },
       .check = [&options]() -> ArgumentError {
         if (options.mesh.empty()) return "missing the Gmsh mesh file";
+        if (options.sheet && options.output == kAnalysisSheetName) {
+          return std::string("-o ") + kAnalysisSheetName + " with --sheet, which writes " +
+                 kAnalysisSheetName;
+        }
         return std::nullopt;
       },
       .verbose_help =

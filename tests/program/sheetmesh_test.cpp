@@ -571,6 +571,21 @@ TEST(SheetMesh, SheetMakesEveryGroupNameAField) {
   EXPECT_EQ(check.standard_error, expected);
 }
 
+// $PhysicalNames is text in every encoding.
+TEST(SheetMesh, SheetTakesTheNamesInEveryEncoding) {
+  for (const Encoding& encoding : kEncodings) {
+    SCOPED_TRACE(encoding.label);
+    TempDir dir;
+    dir.Write("mesh.msh", *encoding.bytes);
+    const RunResult run = Mesh(dir, {"--sheet", "mesh.msh"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_error, "");
+    EXPECT_EQ(dir.Read("Model.msh"), ModelMsh(encoding.format, kSampleNodes, kSampleElements));
+    EXPECT_EQ(dir.Read("Ana.csv"),
+              "Gmsh mesh mesh.msh\r\n2DIM\r\n2\r\n1,iron,1,1\r\n2,air,2,2\r\n0\r\n");
+  }
+}
+
 TEST(SheetMesh, SheetLeavesAnExistingAnaCsvAsItIs) {
   const std::string mine = "my own sheet\r\n";
   for (const bool verbose : {false, true}) {
@@ -1038,6 +1053,7 @@ TEST(SheetMesh, UsageErrorsEndWithStatusTwo) {
       {{"mesh.msh", "-o"}, "-o needs a file name"},
       {{"-o", "", "mesh.msh"}, "-o needs a file name"},
       {{"-x", "mesh.msh"}, "unknown option -x"},
+      {{"--sheet", "-o", "Ana.csv", "mesh.msh"}, "-o Ana.csv with --sheet, which writes Ana.csv"},
       {{"mesh.msh", "-C"}, "-C needs a directory"},
   };
   for (const auto& c : cases) {
