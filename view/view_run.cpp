@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/replacing_output.h"
+#include "view/field_query_run.h"
 #include "view/mesh_pass.h"
 #include "view/region_kinds.h"
 #include "view/result_files.h"
@@ -81,6 +82,7 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
 
 // A build without cairo draws nothing and needs no options.
 std::string RunView([[maybe_unused]] const ViewOptions& options) {
+  if (options.Querying()) return RunFieldQuery(options.query);
   const RegionTable regions = ReadRegionTable();
   const bool results = ResultsPresent();
 
