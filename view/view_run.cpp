@@ -87,12 +87,12 @@ std::string RunView([[maybe_unused]] const ViewOptions& options) {
   const bool results = ResultsPresent();
 
   MeshPass mesh;
-  const VtuLayout layout = PlanVtu(mesh.counts().node_count, mesh.counts().element_count, results,
-                                   regions.present, regions.title);
+  const VtuLayout layout =
+      PlanVtu(mesh.counts().node_count, mesh.counts().element_count, results, regions);
   VtuFile vtu(layout);
   mesh.ForEachNode([&](std::int64_t, const MeshNode& node) { vtu.AddPoint(node); });
   mesh.ForEachElement([&](std::int64_t, const MeshElement& element) {
-    vtu.AddCell(element, regions.KindOf(element.region));
+    vtu.AddCell(element, regions.KindOf(element.region), regions.MaterialOf(element.region));
   });
   ResultCounts read;
   if (results) {
