@@ -14,9 +14,9 @@
 // that reads back as the same double; "nan" where the result files hold no
 // value for the element or one of its nodes. A point in no element keeps
 // its x and y and leaves the other five fields empty ("5,-3,,,,,"); this is
-// not a failure (exit status 0); -v counts such points in its summary. --line puts the header row
+// not a failure (exit status 0); -v counts such points in its summary.
+// --line puts the header row first:
 //   x (mm),y (mm),element,Bx (T),By (T),|B| (T),potential
-// first.
 //
 // Memory: the node table (16 bytes a node) while the mesh is read, then the
 // points with their elements' nodes and values.
