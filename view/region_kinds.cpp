@@ -35,6 +35,11 @@ KindCode RegionTable::KindOf(std::int32_t region) const {
   return kOrdinaryKind;
 }
 
+std::int32_t RegionTable::MaterialOf(std::int32_t region) const {
+  const RegionRow* row = RowOf(region);
+  return row == nullptr ? kNoRowMaterial : row->first_material;
+}
+
 RegionTable ReadRegionTable() {
   RegionTable table;
   if (!FileExists(kAnalysisSheetName)) return table;

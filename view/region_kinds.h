@@ -25,6 +25,8 @@ enum KindCode : std::int32_t {
   kHysteresisKindCode = 3,
 };
 
+inline constexpr std::int32_t kNoRowMaterial = -1;
+
 inline constexpr KindCode kKindCodes[] = {kNoRowKind, kOrdinaryKind, kCoilKindCode, kMagnetKindCode,
                                           kHysteresisKindCode};
 
@@ -41,6 +43,8 @@ struct RegionTable {
   // The row of region `region` (numbered from 1), or nullptr.
   const RegionRow* RowOf(std::int32_t region) const;
   KindCode KindOf(std::int32_t region) const;
+  // The row's first material number; kNoRowMaterial without a row.
+  std::int32_t MaterialOf(std::int32_t region) const;
 };
 
 // Reads Ana.csv when it is there; FatalExit when it is there and does not

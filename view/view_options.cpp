@@ -14,6 +14,8 @@ constexpr const char* kAbout =
     "t-felm-cntr.tmp and t-felm-vole.tmp (when they are there) in the working\n"
     "directory and writes Model.vtu, for ParaView, and a picture: the regions of\n"
     "the model, or with results the flux density and the flux lines.\n"
+    "With --probe or --line it writes neither: it prints the field at the points\n"
+    "asked for (Model.msh and the result files are then needed).\n"
     "Exit status 0 when both are complete, 1 at the first failure, 2 for a usage\n"
     "error.\n";
 
@@ -83,6 +85,9 @@ ProgramDescription ViewProgram(ViewOptions& options) {
   struct Asked {
     bool picture_named = false;
     bool no_picture = false;
+    bool size = false;
+    bool probe = false;
+    bool line = false;
   };
   const auto asked = std::make_shared<Asked>();
   return {
@@ -108,11 +113,40 @@ ProgramDescription ViewProgram(ViewOptions& options) {
                }},
               {"--size", "WIDTHxHEIGHT", "the picture's size in pixels (1200x900 by default)",
                "WIDTHxHEIGHT in pixels, such as 1200x900",
-               [&options](const std::string& size) { return ChooseSize(size, options); }},
+               [&options, asked](const std::string& size) {
+                 asked->size = true;
+                 return ChooseSize(size, options);
+               }},
+              {"--probe", "X,Y",
+               "print the field at the point (X, Y) in mm: x, y, element, Bx, By, |B|, "
+               "potential; repeatable, one line per point; writes no other file",
+               "a point X,Y in mm",
+               [&options, asked](const std::string& point) {
+                 asked->probe = true;
+                 return AddProbePoint(point, options.query);
+               }},
+              {"--line", "X0,Y0,X1,Y1,N",
+               "print the same as CSV with a header row at N points evenly spaced from (X0, Y0) "
+               "to (X1, Y1) in mm, both ends included; writes no other file",
+               "X0,Y0,X1,Y1,N",
+               [&options, asked](const std::string& line) -> ArgumentError {
+                 if (asked->line) return "--line may be given once";
+                 asked->line = true;
+                 return AddLinePoints(line, options.query);
+               }},
           },
       .check = [&options, asked]() -> ArgumentError {
         if (asked->picture_named && asked->no_picture) {
           return "--picture and --no-picture exclude each other";
+        }
+        if (asked->probe && asked->line) return "--probe and --line exclude each other";
+        if (asked->probe || asked->line) {
+          const char* query = asked->probe ? "--probe" : "--line";
+          if (asked->picture_named)
+            return std::string("--picture and ") + query + " exclude each other";
+          if (asked->size) return std::string("--size and ") + query + " exclude each other";
+          options.picture = false;
+          return std::nullopt;
         }
         if (asked->picture_named && !PicturesAvailable()) {
           return "--picture: pictures are not available in this build (it has no cairo); "

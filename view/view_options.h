@@ -4,6 +4,10 @@
 //                        ending .png, .svg or .pdf chooses the format
 //   --no-picture         Model.vtu alone
 //   --size WIDTHxHEIGHT  the picture's size in pixels (1200x900 by default)
+//   --probe X,Y          the field at a point, printed (repeatable)
+//   --line X0,Y0,X1,Y1,N the field at N points along a line, as CSV
+// --probe and --line are queries (view/field_query_run.h): they exclude each
+// other and the picture's options, and write nothing but their lines.
 // An unknown option is a usage error; arguments that are not options are
 // ignored. A build without pictures (no cairo) writes Model.vtu alone, and
 // --picture is then a usage error that says so.
@@ -12,6 +16,7 @@
 #include <string>
 
 #include "common/program_options.h"
+#include "view/field_query.h"
 
 namespace sheet {
 
@@ -26,6 +31,8 @@ struct ViewOptions {
   PictureFormat format = PictureFormat::png;
   int width = 1200;
   int height = 900;
+  FieldQuery query;  // points only with --probe or --line
+  bool Querying() const { return !query.points.empty(); }
 };
 
 inline constexpr int kSmallestPictureSide = 200;

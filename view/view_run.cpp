@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/replacing_output.h"
+#include "view/field_query_run.h"
 #include "view/mesh_pass.h"
 #include "view/region_kinds.h"
 #include "view/result_files.h"
@@ -81,16 +82,17 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
 
 // A build without cairo draws nothing and needs no options.
 std::string RunView([[maybe_unused]] const ViewOptions& options) {
+  if (options.Querying()) return RunFieldQuery(options.query);
   const RegionTable regions = ReadRegionTable();
   const bool results = ResultsPresent();
 
   MeshPass mesh;
-  const VtuLayout layout = PlanVtu(mesh.counts().node_count, mesh.counts().element_count, results,
-                                   regions.present, regions.title);
+  const VtuLayout layout =
+      PlanVtu(mesh.counts().node_count, mesh.counts().element_count, results, regions);
   VtuFile vtu(layout);
   mesh.ForEachNode([&](std::int64_t, const MeshNode& node) { vtu.AddPoint(node); });
   mesh.ForEachElement([&](std::int64_t, const MeshElement& element) {
-    vtu.AddCell(element, regions.KindOf(element.region));
+    vtu.AddCell(element, regions.KindOf(element.region), regions.MaterialOf(element.region));
   });
   ResultCounts read;
   if (results) {

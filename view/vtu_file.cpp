@@ -33,6 +33,8 @@ VtuFile::VtuFile(const VtuLayout& layout)
   if (layout.kinds) {
     kind_.emplace(fd, kVtuFileName, At(layout.kind));
     kind_->Put(layout.kind.bytes);
+    material_.emplace(fd, kVtuFileName, At(layout.material));
+    material_->Put(layout.material.bytes);
   }
 }
 
@@ -56,11 +58,11 @@ void VtuFile::FillWithNotANumber(OffsetWriter& writer, const VtuArrayPlace& plac
 }
 
 void VtuFile::AddPoint(const MeshNode& node) {
-  const double point[3] = {node.x, node.y, 0.0};
+  const double point[3] = {node.x / kMeshUnitsPerMetre, node.y / kMeshUnitsPerMetre, 0.0};
   points_.Put(point);
 }
 
-void VtuFile::AddCell(const MeshElement& element, KindCode kind) {
+void VtuFile::AddCell(const MeshElement& element, KindCode kind, std::int32_t material) {
   for (int k = 0; k < element.node_count; ++k) {
     connectivity_.Put(static_cast<std::int32_t>(element.nodes[k] - 1));
   }
@@ -69,6 +71,7 @@ void VtuFile::AddCell(const MeshElement& element, KindCode kind) {
   types_.Put(element.node_count == 4 ? kVtkQuad : kVtkTriangle);
   region_.Put(element.region);
   if (kind_) kind_->Put(static_cast<std::int32_t>(kind));
+  if (material_) material_->Put(material);
 }
 
 void VtuFile::PlaceNodeValue(std::uint64_t index, double value) { potential_->Put(index, &value); }
@@ -84,6 +87,7 @@ void VtuFile::PlaceElementResult(std::uint64_t index, const ElementResultRecord&
 void VtuFile::Complete() {
   for (OffsetWriter* writer : {&points_, &region_, &offsets_, &types_}) writer->Flush();
   if (kind_) kind_->Flush();
+  if (material_) material_->Flush();
   for (auto* placed : {&potential_, &b_, &b_magnitude_, &volume_}) {
     if (*placed) (*placed)->Flush();
   }

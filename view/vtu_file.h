@@ -32,7 +32,8 @@ class VtuFile {
 
   // In the order of the mesh: every node, then every element.
   void AddPoint(const MeshNode& node);
-  void AddCell(const MeshElement& element, KindCode kind);
+  // `kind` and `material` are written only with Ana.csv.
+  void AddCell(const MeshElement& element, KindCode kind, std::int32_t material);
 
   // After the mesh: the result arrays, filled with NaN.
   void StartResults();
@@ -53,7 +54,7 @@ class VtuFile {
   ReplacingOutput out_;
   std::uint64_t data_start_;
   OffsetWriter points_, region_, offsets_, types_, connectivity_;
-  std::optional<OffsetWriter> kind_;
+  std::optional<OffsetWriter> kind_, material_;
   std::optional<PlacedArray> potential_, b_, b_magnitude_, volume_;
   std::int64_t connectivity_count_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "view/vtu_layout.h"
 
-#include "view/region_kinds.h"
+#include "formats/analysis_sheet.h"
 
 namespace sheet {
 namespace {
@@ -48,10 +48,24 @@ std::string StringCodes(std::string_view text) {
   return codes;
 }
 
-std::string FieldData(std::string_view title) {
+std::string StringArray(const char* name, std::size_t count, const std::string& codes) {
+  return std::string("      <Array type=\"String\" Name=\"") + name + "\" NumberOfTuples=\"" +
+         std::to_string(count) + "\" format=\"ascii\">\n        " + codes + "\n      </Array>\n";
+}
+
+// One more string after those in `codes`.
+void AddString(std::string& codes, std::string_view text) {
+  if (!codes.empty()) codes += ' ';
+  codes += StringCodes(text);
+}
+
+std::string FieldData(const RegionTable& regions) {
   std::string text = "    <FieldData>\n";
-  text += "      <Array type=\"String\" Name=\"title\" NumberOfTuples=\"1\" format=\"ascii\">\n";
-  text += "        " + StringCodes(title) + "\n      </Array>\n";
+  std::string units;
+  for (const std::string_view unit : kVtuUnits) AddString(units, unit);
+  text += StringArray("units", std::size(kVtuUnits), units);
+  if (!regions.present) return text + "    </FieldData>\n";
+  text += StringArray("title", 1, StringCodes(regions.title));
   std::string codes;
   std::string names;
   for (const KindCode kind : kKindCodes) {
@@ -65,16 +79,22 @@ std::string FieldData(std::string_view title) {
   const std::string tuples = std::to_string(std::size(kKindCodes));
   text += "      <DataArray type=\"Int32\" Name=\"kind codes\" NumberOfTuples=\"" + tuples +
           "\" format=\"ascii\">\n        " + codes + "\n      </DataArray>\n";
-  text += "      <Array type=\"String\" Name=\"kind names\" NumberOfTuples=\"" + tuples +
-          "\" format=\"ascii\">\n        " + names + "\n      </Array>\n";
+  text += StringArray("kind names", std::size(kKindCodes), names);
+  // An empty array is left out: VTK reads no tuples from it.
+  if (!regions.rows.empty()) {
+    std::string region_names;
+    for (const RegionRow& row : regions.rows) AddString(region_names, DisplayTitle(row.name));
+    text += StringArray("region names", regions.rows.size(), region_names);
+  }
   text += "    </FieldData>\n";
   return text;
 }
 
 }  // namespace
 
-VtuLayout PlanVtu(std::int32_t node_count, std::int32_t element_count, bool results, bool kinds,
-                  std::string_view title) {
+VtuLayout PlanVtu(std::int32_t node_count, std::int32_t element_count, bool results,
+                  const RegionTable& regions) {
+  const bool kinds = regions.present;
   VtuLayout layout;
   layout.point_count = CountOf(node_count);
   layout.cell_count = CountOf(element_count);
@@ -90,7 +110,10 @@ VtuLayout PlanVtu(std::int32_t node_count, std::int32_t element_count, bool resu
     layout.volume = placer.Next(m * 8);
   }
   layout.region = placer.Next(m * 4);
-  if (kinds) layout.kind = placer.Next(m * 4);
+  if (kinds) {
+    layout.kind = placer.Next(m * 4);
+    layout.material = placer.Next(m * 4);
+  }
   layout.points = placer.Next(n * 3 * 8);
   layout.offsets = placer.Next(m * 8);
   layout.types = placer.Next(m);
@@ -101,7 +124,7 @@ VtuLayout PlanVtu(std::int32_t node_count, std::int32_t element_count, bool resu
   h += "<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\" "
        "header_type=\"UInt64\">\n";
   h += "  <UnstructuredGrid>\n";
-  if (kinds) h += FieldData(title);
+  h += FieldData(regions);
   h += "    <Piece NumberOfPoints=\"" + std::to_string(n) + "\" NumberOfCells=\"" +
        std::to_string(m) + "\">\n";
   if (results) {
@@ -113,7 +136,10 @@ VtuLayout PlanVtu(std::int32_t node_count, std::int32_t element_count, bool resu
     h += "      <CellData Scalars=\"region\">\n";
   }
   h += Appended("Int32", "region", 1, layout.region);
-  if (kinds) h += Appended("Int32", "kind", 1, layout.kind);
+  if (kinds) {
+    h += Appended("Int32", "kind", 1, layout.kind);
+    h += Appended("Int32", "material", 1, layout.material);
+  }
   if (results) {
     h += Appended("Float64", "B", 3, layout.b);
     h += Appended("Float64", "B magnitude", 1, layout.b_magnitude);

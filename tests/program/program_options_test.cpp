@@ -152,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Both, ProgramOptions, ::testing::ValuesIn(kPrograms),
 const std::string kMeshUsage =
     "sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] [--sheet] MESH.msh";
 const std::string kViewUsage =
-    "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT]";
+    "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT] [--probe X,Y] "
+    "[--line X0,Y0,X1,Y1,N]";
 
 struct ArgumentCase {
   const char* label;

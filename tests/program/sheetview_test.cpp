@@ -21,6 +21,9 @@ namespace sheet::testing {
 namespace {
 
 const std::string kEarlierVtu = "an earlier Model.vtu\n";
+const std::string kViewUsage =
+    "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT] [--probe X,Y] "
+    "[--line X0,Y0,X1,Y1,N]";
 
 // Four cells in a row, regions 1, 1, 2, 3; the two on the right are
 // triangle pairs: 6 elements, 10 nodes.
@@ -86,12 +89,16 @@ TEST_F(View, WritesModelVtuOfTheModelAlone) {
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"Ana.csv", "Model.msh", "Model.vtu"}));
 }
 
+// The field data keeps only the units, which hold without Ana.csv too.
 TEST_F(View, WithoutAnalysisSheetHasNoKinds) {
   std::remove((dir / "Ana.csv").c_str());
   ASSERT_EQ(Run().exit_status, 0);
   const std::string vtu = dir.Read("Model.vtu");
-  EXPECT_EQ(vtu.find("FieldData"), std::string::npos);
-  EXPECT_EQ(vtu.find("Name=\"kind\""), std::string::npos);
+  EXPECT_NE(vtu.find("Name=\"units\""), std::string::npos);
+  for (const char* name :
+       {"title", "kind codes", "kind names", "region names", "kind", "material"}) {
+    EXPECT_EQ(vtu.find("Name=\"" + std::string(name) + "\""), std::string::npos) << name;
+  }
   EXPECT_NE(vtu.find("Name=\"region\""), std::string::npos);
 }
 
@@ -255,8 +262,8 @@ TEST_F(View, PicturesOnlyInBuildsWithCairo) {
     EXPECT_EQ(named.exit_status, 2);
     EXPECT_EQ(named.standard_error,
               "sheetview: --picture: pictures are not available in this build (it has no cairo); "
-              "without --picture it writes Model.vtu alone (usage: sheetview [-v] [-C DIR] "
-              "[--picture FILE] [--no-picture] [--size WIDTHxHEIGHT])\n");
+              "without --picture it writes Model.vtu alone (usage: " +
+                  kViewUsage + ")\n");
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"Ana.csv", "Model.msh"}));
   }
   TempDir plain;
@@ -296,9 +303,7 @@ TEST_P(ViewUsage, EndsWithStatusTwo) {
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_EQ(run.standard_output, "");
   EXPECT_EQ(run.standard_error,
-            "sheetview: " + GetParam().message +
-                " (usage: sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size "
-                "WIDTHxHEIGHT])\n");
+            "sheetview: " + GetParam().message + " (usage: " + kViewUsage + ")\n");
   EXPECT_EQ(dir.Read("Model.vtu"), kEarlierVtu);
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"Ana.csv", "Model.msh", "Model.vtu"}));
 }

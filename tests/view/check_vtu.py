@@ -4,9 +4,11 @@
 Runs sheetview on the example model in scratch directories, first without
 results, then with a part of the example's results in a shuffled order, and
 checks what VTK reads against Model.msh, Ana.csv and the result description
-given to make_results: counts, cell types, every point and every cell's
-points, the region and kind of every cell, the field data, and every result
-array value for value (NaN where no result was given).
+given to make_results: counts, cell types, every point (in metres: the
+mesh's millimetres divided by 1000) and every cell's points, the region,
+kind and material of every cell, the field data (units, title, kinds, region
+names), and every result array value for value (NaN where no result was
+given).
 
     check_vtu.py SHEETVIEW MAKE_RESULTS EXAMPLE_DIR
 """
@@ -47,13 +49,15 @@ def read_mesh(path):
     return nodes, elements
 
 
-def read_kinds(path):
-    """The kind code of each region row of Ana.csv (this example's rows are
-    plain: number, kind, materials, and magnet values on PMAG rows)."""
+def read_rows(path):
+    """The kind code, first material and name of each region row of Ana.csv
+    (this example's rows are plain: number, kind, materials, and magnet
+    values on PMAG rows)."""
     lines = open(path, newline="").read().replace("\r\n", "\n").split("\n")
     codes = {"COIL": 1, "PMAG": 2, "HYST": 3}
     rows = int(lines[2].split(",")[0])
-    return [codes.get(line.split(",")[1], 0) for line in lines[3:3 + rows]]
+    fields = [line.split(",") for line in lines[3:3 + rows]]
+    return [(codes.get(f[1], 0), int(f[2]), f[1]) for f in fields]
 
 
 def run_sheetview(directory):
@@ -80,25 +84,31 @@ def same(a, b):
     return (math.isnan(a) and math.isnan(b)) or a == b
 
 
-def check_mesh(grid, nodes, elements, kinds):
+def check_mesh(grid, nodes, elements, rows):
     check(grid.GetNumberOfPoints() == len(nodes), "point count")
     check(grid.GetNumberOfCells() == len(elements), "cell count")
     for k, (x, y) in enumerate(nodes):
-        if grid.GetPoint(k) != (x, y, 0.0):
-            check(False, "point %d is %s, not %s" % (k + 1, grid.GetPoint(k), (x, y, 0.0)))
+        metres = (x / 1000.0, y / 1000.0, 0.0)
+        if grid.GetPoint(k) != metres:
+            check(False, "point %d is %s, not %s" % (k + 1, grid.GetPoint(k), metres))
             break
     regions = grid.GetCellData().GetArray("region")
     kind = grid.GetCellData().GetArray("kind")
-    check(regions is not None and kind is not None, "region and kind arrays")
+    material = grid.GetCellData().GetArray("material")
+    check(regions is not None and kind is not None and material is not None,
+          "region, kind and material arrays")
     for j, (element_type, region, points) in enumerate(elements):
         cell = grid.GetCell(j)
         expected_type = vtk.VTK_QUAD if element_type == 204 else vtk.VTK_TRIANGLE
         ids = [cell.GetPointId(k) for k in range(cell.GetNumberOfPoints())]
-        expected_kind = kinds[region - 1] if 1 <= region <= len(kinds) else -1
+        expected_kind, expected_material, _ = (
+            rows[region - 1] if 1 <= region <= len(rows) else (-1, -1, ""))
         if (grid.GetCellType(j) != expected_type or ids != [p - 1 for p in points]
-                or regions.GetValue(j) != region or kind.GetValue(j) != expected_kind):
-            check(False, "cell %d: type %d, points %s, region %d, kind %d" %
-                  (j + 1, grid.GetCellType(j), ids, regions.GetValue(j), kind.GetValue(j)))
+                or regions.GetValue(j) != region or kind.GetValue(j) != expected_kind
+                or material.GetValue(j) != expected_material):
+            check(False, "cell %d: type %d, points %s, region %d, kind %d, material %d" %
+                  (j + 1, grid.GetCellType(j), ids, regions.GetValue(j), kind.GetValue(j),
+                   material.GetValue(j)))
             break
     fields = grid.GetFieldData()
     check(fields.GetAbstractArray("title").GetValue(0) ==
@@ -107,6 +117,17 @@ def check_mesh(grid, nodes, elements, kinds):
     names = fields.GetAbstractArray("kind names")
     check([names.GetValue(k) for k in range(5)] ==
           ["no row in Ana.csv", "ordinary", "COIL", "PMAG", "HYST"], "kind names")
+    check(strings(fields.GetAbstractArray("units")) ==
+          ["length m", "B T", "potential Wb/m (planar) or Wb (axisymmetric)", "volume m3"],
+          "units")
+    check(strings(fields.GetAbstractArray("region names")) == [name for _, _, name in rows],
+          "region names")
+
+
+def strings(array):
+    if array is None:
+        return None
+    return [array.GetValue(k) for k in range(array.GetNumberOfValues())]
 
 
 def split_results(path):
@@ -156,14 +177,14 @@ def check_results(grid, node_count, element_count, node_values, element_records)
 
 def main():
     nodes, elements = read_mesh(os.path.join(EXAMPLE, "Model.msh"))
-    kinds = read_kinds(os.path.join(EXAMPLE, "Ana.csv"))
+    rows = read_rows(os.path.join(EXAMPLE, "Ana.csv"))
     with tempfile.TemporaryDirectory() as scratch:
         for name in ("Ana.csv", "Prop.csv", "Model.msh"):
             shutil.copy(os.path.join(EXAMPLE, name), scratch)
 
         run_sheetview(scratch)
         grid = read_vtu(os.path.join(scratch, "Model.vtu"))
-        check_mesh(grid, nodes, elements, kinds)
+        check_mesh(grid, nodes, elements, rows)
         check(grid.GetPointData().GetArray("potential") is None, "no results, no potential")
 
         # Every fifth node and every seventh element without a result; the
@@ -188,7 +209,7 @@ def main():
                        text=True, check=True)
         run_sheetview(scratch)
         grid = read_vtu(os.path.join(scratch, "Model.vtu"))
-        check_mesh(grid, nodes, elements, kinds)
+        check_mesh(grid, nodes, elements, rows)
         check_results(grid, len(nodes), len(elements), node_values, element_records)
 
     for failure in failures:
