@@ -109,8 +109,28 @@ ProgramDescription ViewProgram(ViewOptions& options) {
               {"--size", "WIDTHxHEIGHT", "the picture's size in pixels (1200x900 by default)",
                "WIDTHxHEIGHT in pixels, such as 1200x900",
                [&options](const std::string& size) { return ChooseSize(size, options); }},
+              {"--show", "WHAT",
+               "what the picture shows: regions (the model by region kind), flux (|B| and the "
+               "flux lines, the default with results) or potential (the node potential and its "
+               "contour lines)",
+               "regions, flux or potential",
+               [&options](const std::string& what) { return ChooseShow(what, options.shown); }},
+              {"--window", "X0,Y0,X1,Y1",
+               "draw only this box of the model, in the mesh's unit (mm)",
+               "X0,Y0,X1,Y1 in the mesh's unit (mm)",
+               [&options](const std::string& window) {
+                 return ChooseWindow(window, options.shown);
+               }},
+              {"--fit", "REGIONS",
+               "draw only the box round these regions (numbers joined by commas, such as 2,5), "
+               "with a little margin",
+               "region numbers joined by commas",
+               [&options](const std::string& regions) {
+                 return ChooseFit(regions, options.shown);
+               }},
           },
       .check = [&options, asked]() -> ArgumentError {
+        if (ArgumentError shown = CheckPictureOptions(options.shown)) return shown;
         if (asked->picture_named && asked->no_picture) {
           return "--picture and --no-picture exclude each other";
         }

@@ -4,6 +4,7 @@
 //                        ending .png, .svg or .pdf chooses the format
 //   --no-picture         Model.vtu alone
 //   --size WIDTHxHEIGHT  the picture's size in pixels (1200x900 by default)
+//   --show, --window, --fit  what the picture shows (view/picture_options.h)
 // An unknown option is a usage error; arguments that are not options are
 // ignored. A build without pictures (no cairo) writes Model.vtu alone, and
 // --picture is then a usage error that says so.
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "common/program_options.h"
+#include "view/picture_options.h"
 
 namespace sheet {
 
@@ -26,6 +28,7 @@ struct ViewOptions {
   PictureFormat format = PictureFormat::png;
   int width = 1200;
   int height = 900;
+  PictureOptions shown;
 };
 
 inline constexpr int kSmallestPictureSide = 200;

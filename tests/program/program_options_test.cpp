@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Both, ProgramOptions, ::testing::ValuesIn(kPrograms),
 
 const std::string kMeshUsage = "sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] MESH.msh";
 const std::string kViewUsage =
-    "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT]";
+    "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT] [--show WHAT] "
+    "[--window X0,Y0,X1,Y1] [--fit REGIONS]";
 
 struct ArgumentCase {
   const char* label;

@@ -245,7 +245,8 @@ TEST_F(Picture, PdfIsReadByPdfinfo) {
   EXPECT_EQ(info.exit_status, 0) << info.standard_error;
   EXPECT_NE(info.standard_output.find("Pages:           1\n"), std::string::npos)
       << info.standard_output;
-  EXPECT_NE(info.standard_output.find("Page size:       800 x 600 pts"), std::string::npos)
+  // 800x600 pixels at 96 to the inch.
+  EXPECT_NE(info.standard_output.find("Page size:       600 x 450 pts"), std::string::npos)
       << info.standard_output;
 }
 

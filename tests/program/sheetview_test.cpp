@@ -256,7 +256,8 @@ TEST_F(View, PicturesOnlyInBuildsWithCairo) {
     EXPECT_EQ(named.standard_error,
               "sheetview: --picture: pictures are not available in this build (it has no cairo); "
               "without --picture it writes Model.vtu alone (usage: sheetview [-v] [-C DIR] "
-              "[--picture FILE] [--no-picture] [--size WIDTHxHEIGHT])\n");
+              "[--picture FILE] [--no-picture] [--size WIDTHxHEIGHT] [--show WHAT] "
+              "[--window X0,Y0,X1,Y1] [--fit REGIONS])\n");
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"Ana.csv", "Model.msh"}));
   }
   TempDir plain;
@@ -298,7 +299,7 @@ TEST_P(ViewUsage, EndsWithStatusTwo) {
   EXPECT_EQ(run.standard_error,
             "sheetview: " + GetParam().message +
                 " (usage: sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size "
-                "WIDTHxHEIGHT])\n");
+                "WIDTHxHEIGHT] [--show WHAT] [--window X0,Y0,X1,Y1] [--fit REGIONS])\n");
   EXPECT_EQ(dir.Read("Model.vtu"), kEarlierVtu);
   EXPECT_EQ(dir.List(), (std::vector<std::string>{"Ana.csv", "Model.msh", "Model.vtu"}));
 }
@@ -327,7 +328,41 @@ INSTANTIATE_TEST_SUITE_P(
                   "--size 100x900: each side must be from 200 to 8000 pixels"},
         UsageCase{"SizeWithoutValue",
                   {"--no-picture", "--size"},
-                  "--size needs WIDTHxHEIGHT in pixels, such as 1200x900"}),
+                  "--size needs WIDTHxHEIGHT in pixels, such as 1200x900"},
+        UsageCase{"ShowUnknown",
+                  {"--show", "field"},
+                  "--show field: expected regions, flux or potential"},
+        UsageCase{"ShowWithoutValue", {"--show"}, "--show needs regions, flux or potential"},
+        UsageCase{"WindowOfThreeNumbers",
+                  {"--window", "0,0,10"},
+                  "--window 0,0,10: expected X0,Y0,X1,Y1 in the mesh's unit (mm), such as "
+                  "-10,-5,30,20"},
+        UsageCase{"WindowWithText",
+                  {"--window", "0,0,10,1O"},
+                  "--window 0,0,10,1O: expected X0,Y0,X1,Y1 in the mesh's unit (mm), such as "
+                  "-10,-5,30,20"},
+        UsageCase{"WindowNotFinite",
+                  {"--window", "0,0,inf,10"},
+                  "--window 0,0,inf,10: expected X0,Y0,X1,Y1 in the mesh's unit (mm), such as "
+                  "-10,-5,30,20"},
+        UsageCase{"WindowOfNoWidth",
+                  {"--window", "5,0,5,10"},
+                  "--window 5,0,5,10: the window is empty; it needs X0 < X1 and Y0 < Y1"},
+        UsageCase{"WindowUpsideDown",
+                  {"--window", "0,10,20,-10"},
+                  "--window 0,10,20,-10: the window is empty; it needs X0 < X1 and Y0 < Y1"},
+        UsageCase{"FitOfRegionZero",
+                  {"--fit", "2,0"},
+                  "--fit 2,0: expected region numbers from 1, joined by commas, such as 2,5"},
+        UsageCase{"FitWithEmptyPart",
+                  {"--fit", "2,,5"},
+                  "--fit 2,,5: expected region numbers from 1, joined by commas, such as 2,5"},
+        UsageCase{"FitOfNegativeRegion",
+                  {"--fit", "-3"},
+                  "--fit -3: expected region numbers from 1, joined by commas, such as 2,5"},
+        UsageCase{"WindowAndFit",
+                  {"--window", "0,0,10,10", "--fit", "1"},
+                  "--window and --fit exclude each other"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(PlanLayout, AtTheDefaultSizeOneUnitIsAPixel) {
   EXPECT_EQ(legend.plot_x, 16);
   EXPECT_EQ(legend.plot_y, 56);  // below the title: 16 + 22 + 18
   EXPECT_EQ(legend.plot_width, 1200 - 300 - 2 * 16);
-  EXPECT_EQ(legend.plot_height, 900 - 56 - 16);
+  EXPECT_EQ(legend.plot_height, 900 - 56 - 16 - 28);  // and the scale bar below it
   EXPECT_EQ(legend.panel_x, 16 + legend.plot_width + 24);
   EXPECT_EQ(legend.title.x, 16);
   EXPECT_EQ(legend.title.y, 16 + 22);
