@@ -104,7 +104,8 @@ void DrawLegend(cairo_t* cr, const PictureContent& content) {
     SetColour(cr, kTextColour);
     cairo_set_line_width(cr, 1.0 * l.unit);
     cairo_stroke(cr);
-    Text(cr, row.label, LegendLine(content.regions, content.legend[n].region), l.text_size);
+    TextUpTo(cr, row.label, LegendLine(content.regions, content.legend[n].region), l.text_size,
+             l.panel_right);
   }
   if (plan.left_out > 0) {
     SetColour(cr, kTextColour);

@@ -47,7 +47,7 @@ void FitRegionsBox(const std::vector<std::int32_t>& fit, const PictureTables& ta
   for (std::size_t k = 0; k < fit.size(); ++k) {
     if (!found[k]) {
       FatalExit({kMeshFileName, 0, 0,
-                 "--fit: no element of Model.msh is in region " + std::to_string(fit[k])});
+                 "no element is in region " + std::to_string(fit[k]) + ", which --fit names"});
     }
   }
   // Room round the box; a box of no extent (a point) gets a millimetre.
