@@ -195,8 +195,8 @@ bool ClipSegment(Point2& a, Point2& b, Point2 low, Point2 high) {
 }
 
 // Pieces of lines in pixels of the plot, stroked every so many pieces. A
-// piece is cut to the plot (with a pixel's room), so that a window shows only
-// what lies in it and cairo is never given far coordinates.
+// piece is cut to the plot (with a pixel's room for the model's outline), so
+// that cairo is never given far coordinates.
 class PlotStrokes {
  public:
   // `shift`: moves every piece by that much along x and y.
@@ -237,8 +237,8 @@ void DrawFluxLines(cairo_t* cr, const PictureContent& content) {
   strokes.Finish();
 }
 
-// Dark lines over light ones a pixel wider on each side, which keep them
-// apart from any colour of the fill or of the flux lines.
+// Dark lines over light ones a pixel wider (2 pixels under 1 at 1200x900),
+// which keep them apart from any colour of the fill or of the flux lines.
 void DrawBoundaries(cairo_t* cr, const PictureContent& content) {
   const double unit = content.layout.unit;
   // At least a pixel wide, or it fades into the light line of a small
@@ -250,7 +250,7 @@ void DrawBoundaries(cairo_t* cr, const PictureContent& content) {
   for (const bool light : {true, false}) {
     if (light) {
       cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.85);
-      cairo_set_line_width(cr, dark + 2.0 * unit);
+      cairo_set_line_width(cr, dark + unit);
     } else {
       cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
       cairo_set_line_width(cr, dark);
@@ -304,8 +304,15 @@ std::string DrawPicture(const ViewOptions& options, const PictureContent& conten
   cairo_set_source_surface(cr, fill.get(), l.plot_x, l.plot_y);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
+  // A window shows nothing beyond its edges, not even a line's width.
+  if (content.clipped) {
+    cairo_save(cr);
+    cairo_rectangle(cr, l.plot_x, l.plot_y, l.plot_width, l.plot_height);
+    cairo_clip(cr);
+  }
   if (content.flux_lines) DrawFluxLines(cr, content);
   DrawBoundaries(cr, content);
+  if (content.clipped) cairo_restore(cr);
   DrawScaleBar(cr, content);
 
   SetColour(cr, kTextColour);
