@@ -13,7 +13,8 @@ constexpr const char* kAbout =
     "the solver's result files at-nresl-struct.tmp, at-eresl-struct.tmp,\n"
     "t-felm-cntr.tmp and t-felm-vole.tmp (when they are there) in the working\n"
     "directory and writes Model.vtu, for ParaView, and a picture: the regions of\n"
-    "the model, or with results the flux density and the flux lines.\n"
+    "the model, or with results the flux density and the flux lines (--show\n"
+    "chooses; --window and --fit draw a part of the model).\n"
     "Exit status 0 when both are complete, 1 at the first failure, 2 for a usage\n"
     "error.\n";
 
