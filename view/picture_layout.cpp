@@ -90,11 +90,14 @@ RoundLength RoundLengthNear(double target) {
   }
   RoundLength r;
   r.length = digit * std::pow(10.0, exponent);
-  const std::string d = std::to_string(digit);
+  const char d = static_cast<char>('0' + digit);
   if (exponent >= 0 && exponent <= 5) {
-    r.label = d + std::string(static_cast<std::size_t>(exponent), '0');
+    r.label.push_back(d);
+    r.label.append(static_cast<std::size_t>(exponent), '0');
   } else if (exponent < 0 && exponent >= -5) {
-    r.label = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + d;
+    r.label = "0.";
+    r.label.append(static_cast<std::size_t>(-exponent - 1), '0');
+    r.label.push_back(d);
   } else {
     char text[16];
     std::snprintf(text, sizeof text, "%de%+03d", digit, exponent);
