@@ -42,15 +42,35 @@ double TextWidth(cairo_t* cr, const std::string& text) {
   return extents.x_advance;
 }
 
-// Text at `size`, or smaller so that it ends before `right`.
+// Text at `size`, or smaller so that it ends before `right`; at three
+// quarters of `size` a text still too long is cut, and ends in an ellipsis.
 void TextUpTo(cairo_t* cr, Point2 at, const std::string& text, double size, double right,
               bool bold = false) {
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
+  const double room = right - at.x;
   const double width = TextWidth(cr, text);
-  if (width > right - at.x && right > at.x) size *= (right - at.x) / width;
-  Text(cr, at, text, size, bold);
+  if (width <= room || room <= 0) {
+    Text(cr, at, text, size, bold);
+    return;
+  }
+  const double smallest = 0.75 * size;
+  size = std::max(smallest, size * room / width);
+  cairo_set_font_size(cr, size);
+  std::string shown = text;
+  const std::string ellipsis = "\u2026";
+  while (shown != ellipsis && TextWidth(cr, shown) > room) {
+    // Drop the last character (with its UTF-8 continuation bytes) and end
+    // in an ellipsis.
+    if (shown.ends_with(ellipsis)) shown.resize(shown.size() - ellipsis.size());
+    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) {
+      shown.pop_back();
+    }
+    if (!shown.empty()) shown.pop_back();
+    shown += ellipsis;
+  }
+  Text(cr, at, shown, size, bold);
 }
 
 void Rectangle(cairo_t* cr, const Box& box) {
