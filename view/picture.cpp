@@ -42,10 +42,10 @@ double TextWidth(cairo_t* cr, const std::string& text) {
   return extents.x_advance;
 }
 
-// Text at `size`, or smaller so that it ends before `right`; at three
-// quarters of `size` a text still too long is cut, and ends in an ellipsis.
+// Text at `size`, or smaller so that it ends before `right`; at `smallest`
+// of `size` a text still too long is cut, and ends in an ellipsis.
 void TextUpTo(cairo_t* cr, Point2 at, const std::string& text, double size, double right,
-              bool bold = false) {
+              double smallest, bool bold = false) {
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
@@ -55,8 +55,8 @@ void TextUpTo(cairo_t* cr, Point2 at, const std::string& text, double size, doub
     Text(cr, at, text, size, bold);
     return;
   }
-  const double smallest = 0.75 * size;
-  size = std::max(smallest, size * room / width);
+  // A little below the exact ratio: hinted advances do not scale exactly.
+  size = std::max(smallest * size, 0.97 * size * room / width);
   cairo_set_font_size(cr, size);
   std::string shown = text;
   const std::string ellipsis = "\u2026";
@@ -125,7 +125,7 @@ void DrawLegend(cairo_t* cr, const PictureContent& content) {
     cairo_set_line_width(cr, 1.0 * l.unit);
     cairo_stroke(cr);
     TextUpTo(cr, row.label, LegendLine(content.regions, content.legend[n].region), l.text_size,
-             l.panel_right);
+             l.panel_right, 0.75);
   }
   if (plan.left_out > 0) {
     SetColour(cr, kTextColour);
@@ -138,7 +138,7 @@ void DrawColourBar(cairo_t* cr, const PictureContent& content) {
   const PictureLayout& l = content.layout;
   const ColourBarPlan plan = PlanColourBar(l, content.bar_range, content.without_result);
   SetColour(cr, kTextColour);
-  TextUpTo(cr, plan.heading, content.bar_heading, l.text_size, l.panel_right, true);
+  TextUpTo(cr, plan.heading, content.bar_heading, l.text_size, l.panel_right, 0.5, true);
   for (int k = 0; k < kColourBarStrips; ++k) {
     const ColourBarStrip strip = StripOf(plan, k);
     SetColour(cr, Viridis(strip.fraction));
