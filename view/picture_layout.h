@@ -112,7 +112,7 @@ struct ColourBarPlan {
   double tick_end = 0.0;
   std::vector<ColourBarTick> ticks;  // low to high: five, one for a range of
                                      // no width, none for an empty range
-  Point2 empty_note;                 // in place of the ticks: "no element results"
+  Point2 empty_note;                 // in place of the ticks: "no results"
   bool no_result_key = false;        // the grey of an element without a result
   Box no_result_swatch;
   Point2 no_result_label;
