@@ -60,6 +60,9 @@ ArgumentError ChooseWindow(std::string_view window, PictureOptions& options) {
     return "--window " + std::string(window) +
            ": the window is empty; it needs X0 < X1 and Y0 < Y1";
   }
+  if (!std::isfinite(v[2] - v[0]) || !std::isfinite(v[3] - v[1])) {
+    return "--window " + std::string(window) + ": the window is too large";
+  }
   options.window = ModelWindow{v[0], v[1], v[2], v[3]};
   return std::nullopt;
 }
