@@ -4,6 +4,7 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <exception>
@@ -39,6 +40,37 @@ double TextWidth(cairo_t* cr, const std::string& text) {
   cairo_text_extents_t extents;
   cairo_text_extents(cr, text.c_str(), &extents);
   return extents.x_advance;
+}
+
+// Text at `size`, or smaller so that it ends before `right`; at `smallest`
+// of `size` a text still too long is cut, and ends in an ellipsis.
+void TextUpTo(cairo_t* cr, Point2 at, const std::string& text, double size, double right,
+              double smallest, bool bold = false) {
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  const double room = right - at.x;
+  const double width = TextWidth(cr, text);
+  if (width <= room || room <= 0) {
+    Text(cr, at, text, size, bold);
+    return;
+  }
+  // A little below the exact ratio: hinted advances do not scale exactly.
+  size = std::max(smallest * size, 0.97 * size * room / width);
+  cairo_set_font_size(cr, size);
+  std::string shown = text;
+  const std::string ellipsis = "\u2026";
+  while (shown != ellipsis && TextWidth(cr, shown) > room) {
+    // Drop the last character (with its UTF-8 continuation bytes) and end
+    // in an ellipsis.
+    if (shown.ends_with(ellipsis)) shown.resize(shown.size() - ellipsis.size());
+    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) {
+      shown.pop_back();
+    }
+    if (!shown.empty()) shown.pop_back();
+    shown += ellipsis;
+  }
+  Text(cr, at, shown, size, bold);
 }
 
 void Rectangle(cairo_t* cr, const Box& box) {
@@ -92,7 +124,8 @@ void DrawLegend(cairo_t* cr, const PictureContent& content) {
     SetColour(cr, kTextColour);
     cairo_set_line_width(cr, 1.0 * l.unit);
     cairo_stroke(cr);
-    Text(cr, row.label, LegendLine(content.regions, content.legend[n].region), l.text_size);
+    TextUpTo(cr, row.label, LegendLine(content.regions, content.legend[n].region), l.text_size,
+             l.panel_right, 0.75);
   }
   if (plan.left_out > 0) {
     SetColour(cr, kTextColour);
@@ -103,9 +136,9 @@ void DrawLegend(cairo_t* cr, const PictureContent& content) {
 
 void DrawColourBar(cairo_t* cr, const PictureContent& content) {
   const PictureLayout& l = content.layout;
-  const ColourBarPlan plan = PlanColourBar(l, content.magnitudes, content.element_without_result);
+  const ColourBarPlan plan = PlanColourBar(l, content.bar_range, content.without_result);
   SetColour(cr, kTextColour);
-  Text(cr, plan.heading, "B magnitude", l.text_size, true);
+  TextUpTo(cr, plan.heading, content.bar_heading, l.text_size, l.panel_right, 0.5, true);
   for (int k = 0; k < kColourBarStrips; ++k) {
     const ColourBarStrip strip = StripOf(plan, k);
     SetColour(cr, Viridis(strip.fraction));
@@ -116,7 +149,7 @@ void DrawColourBar(cairo_t* cr, const PictureContent& content) {
   cairo_set_line_width(cr, 1.0 * l.unit);
   Rectangle(cr, plan.bar);
   cairo_stroke(cr);
-  if (plan.ticks.empty()) Text(cr, plan.empty_note, "no element results", l.text_size);
+  if (plan.ticks.empty()) Text(cr, plan.empty_note, "no results", l.text_size);
   const double right = plan.bar.x + plan.bar.width;
   for (const ColourBarTick& tick : plan.ticks) {
     Line(cr, {right, tick.y}, {plan.tick_end, tick.y});
@@ -133,14 +166,71 @@ void DrawColourBar(cairo_t* cr, const PictureContent& content) {
   cairo_set_line_width(cr, 1.5 * l.unit);
   Line(cr, plan.flux_key_from, plan.flux_key_to);
   cairo_stroke(cr);
-  Text(cr, plan.flux_key_label, "flux lines", l.text_size);
+  Text(cr, plan.flux_key_label, content.lines_key, l.text_size);
 }
 
-// Pieces of lines in pixels of the plot, stroked every so many pieces.
+void DrawScaleBar(cairo_t* cr, const PictureContent& content) {
+  const PictureLayout& l = content.layout;
+  const ScaleBarPlan& bar = content.scale_bar;
+  SetColour(cr, kTextColour);
+  cairo_set_line_width(cr, 2.0 * l.unit);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  Line(cr, bar.from, bar.to);
+  for (const Point2& end : {bar.from, bar.to}) {
+    Line(cr, {end.x, end.y - bar.tick}, {end.x, end.y + bar.tick});
+  }
+  cairo_stroke(cr);
+  Text(cr, bar.label, bar.length.label + " mm", l.text_size);
+}
+
+// Cuts the segment a-b to the box [low, high] on both axes (Liang and
+// Barsky); false when nothing of it is inside.
+bool ClipSegment(Point2& a, Point2& b, Point2 low, Point2 high) {
+  double t0 = 0.0, t1 = 1.0;
+  const double d[2] = {b.x - a.x, b.y - a.y};
+  const double from[2] = {a.x, a.y};
+  const double lows[2] = {low.x, low.y}, highs[2] = {high.x, high.y};
+  for (int axis = 0; axis < 2; ++axis) {
+    // -d t <= from - low and d t <= high - from.
+    const double p[2] = {-d[axis], d[axis]};
+    const double q[2] = {from[axis] - lows[axis], highs[axis] - from[axis]};
+    for (int k = 0; k < 2; ++k) {
+      if (p[k] == 0) {
+        if (q[k] < 0) return false;
+      } else {
+        const double t = q[k] / p[k];
+        if (p[k] < 0) {
+          t0 = std::max(t0, t);
+        } else {
+          t1 = std::min(t1, t);
+        }
+      }
+    }
+  }
+  if (t0 > t1) return false;
+  const Point2 start = a;
+  a = {start.x + t0 * d[0], start.y + t0 * d[1]};
+  b = {start.x + t1 * d[0], start.y + t1 * d[1]};
+  return true;
+}
+
+// Pieces of lines in pixels of the plot, stroked every so many pieces. A
+// piece is cut to the plot (with a pixel's room for the model's outline), so
+// that cairo is never given far coordinates.
 class PlotStrokes {
  public:
-  PlotStrokes(cairo_t* cr, const PictureLayout& l) : cr_(cr), x_(l.plot_x), y_(l.plot_y) {}
-  void Add(const Point2& a, const Point2& b) {
+  // `shift`: moves every piece by that much along x and y.
+  PlotStrokes(cairo_t* cr, const PictureLayout& l, double shift = 0.0)
+      : cr_(cr),
+        x_(l.plot_x + shift),
+        y_(l.plot_y + shift),
+        high_{l.plot_width + 1.0, l.plot_height + 1.0} {}
+  void Add(Point2 a, Point2 b) {
+    if (!(a.x >= low_.x && a.y >= low_.y && a.x <= high_.x && a.y <= high_.y && b.x >= low_.x &&
+          b.y >= low_.y && b.x <= high_.x && b.y <= high_.y) &&
+        !ClipSegment(a, b, low_, high_)) {
+      return;
+    }
     cairo_move_to(cr_, x_ + a.x, y_ + a.y);
     cairo_line_to(cr_, x_ + b.x, y_ + b.y);
     if (++segments_ % kSegmentsPerStroke == 0) cairo_stroke(cr_);
@@ -149,7 +239,9 @@ class PlotStrokes {
 
  private:
   cairo_t* cr_;
-  int x_, y_;
+  double x_, y_;
+  Point2 low_{-1.0, -1.0};
+  Point2 high_;
   std::size_t segments_ = 0;
 };
 
@@ -165,16 +257,32 @@ void DrawFluxLines(cairo_t* cr, const PictureContent& content) {
   strokes.Finish();
 }
 
+// Dark lines over light ones a pixel wider (2 pixels under 1 at 1200x900),
+// which keep them apart from any colour of the fill or of the flux lines.
 void DrawBoundaries(cairo_t* cr, const PictureContent& content) {
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  cairo_set_line_width(cr, (content.results ? 1.0 : 1.6) * content.layout.unit);
+  const double unit = content.layout.unit;
+  // At least a pixel wide, or it fades into the light line of a small
+  // picture.
+  const double dark = std::max(1.0, (content.results ? 1.0 : 1.6) * unit);
   // Butt caps: a round cap on each of many short pieces costs much more
   // than the piece itself.
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  PlotStrokes strokes(cr, content.layout);
-  content.plot.raster().TraceBoundaries(
-      [&](const Point2& a, const Point2& b) { strokes.Add(a, b); });
-  strokes.Finish();
+  for (const bool light : {true, false}) {
+    if (light) {
+      cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.85);
+      cairo_set_line_width(cr, dark + unit);
+    } else {
+      cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+      cairo_set_line_width(cr, dark);
+    }
+    // The boundaries run along the pixels' edges: half a pixel on, a line
+    // of a pixel covers one column or row of pixels whole, and is as dark
+    // as it is drawn.
+    PlotStrokes strokes(cr, content.layout, 0.5);
+    content.plot.raster().TraceBoundaries(
+        [&](const Point2& a, const Point2& b) { strokes.Add(a, b); }, content.clipped);
+    strokes.Finish();
+  }
 }
 
 }  // namespace
@@ -196,27 +304,40 @@ std::string DrawPicture(const ViewOptions& options, const PictureContent& conten
       target.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, l.width, l.height));
       break;
     case PictureFormat::svg:
-      target.reset(cairo_svg_surface_create_for_stream(WriteToSink, &sink, l.width, l.height));
+      target.reset(cairo_svg_surface_create_for_stream(
+          WriteToSink, &sink, l.width * kPointsPerPixel, l.height * kPointsPerPixel));
+      cairo_svg_surface_set_document_unit(target.get(), CAIRO_SVG_UNIT_PT);
       break;
     case PictureFormat::pdf:
-      target.reset(cairo_pdf_surface_create_for_stream(WriteToSink, &sink, l.width, l.height));
+      target.reset(cairo_pdf_surface_create_for_stream(
+          WriteToSink, &sink, l.width * kPointsPerPixel, l.height * kPointsPerPixel));
       break;
   }
   Require(cairo_surface_status(target.get()), sink, options.picture_name);
   Context context(cairo_create(target.get()), cairo_destroy);
   cairo_t* cr = context.get();
+  // Drawn in pixels everywhere; a page in points.
+  if (options.format != PictureFormat::png) cairo_scale(cr, kPointsPerPixel, kPointsPerPixel);
 
   SetColour(cr, kBackground);
   cairo_paint(cr);
   cairo_set_source_surface(cr, fill.get(), l.plot_x, l.plot_y);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
+  // A window shows nothing beyond its edges, not even a line's width.
+  if (content.clipped) {
+    cairo_save(cr);
+    cairo_rectangle(cr, l.plot_x, l.plot_y, l.plot_width, l.plot_height);
+    cairo_clip(cr);
+  }
   if (content.flux_lines) DrawFluxLines(cr, content);
   DrawBoundaries(cr, content);
+  if (content.clipped) cairo_restore(cr);
+  DrawScaleBar(cr, content);
 
   SetColour(cr, kTextColour);
   Text(cr, l.title, content.title, l.title_size, true);
-  const std::string what = content.results ? "B magnitude and flux lines" : "regions by kind";
+  const std::string& what = content.subject;
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, l.text_size);
   Text(cr, {l.subject_right - TextWidth(cr, what), l.title.y}, what, l.text_size);

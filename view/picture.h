@@ -1,22 +1,27 @@
 // The picture of the model, drawn with cairo: a title line, the plot of the
-// mesh with its aspect ratio kept, and beside it a colour bar or a legend
-// (their places from view/picture_layout.h).
-// - Without results: every element filled by its region, coloured by the
-//   region's kind and shaded so that touching regions of one kind differ;
-//   region boundaries drawn; a legend of region number, kind and material.
-// - With results: every element filled by its B magnitude on viridis (an
-//   element without a result in grey); 20 flux lines, the level lines of the
-//   node value; thin dark region boundaries; a colour bar with its scale.
+// mesh with its aspect ratio kept, a length scale bar below it, and beside it
+// a colour bar or a legend (their places from view/picture_layout.h).
+// - Regions: every element filled by its region, coloured by the region's
+//   kind and shaded so that touching regions of one kind differ; a legend of
+//   region number, name, kind and material.
+// - Flux: every element filled by its |B| on viridis (an element without a
+//   result in grey) with 20 flux lines, the level lines of the node value.
+// - Potential: the node value interpolated over the elements on viridis,
+//   with the same 20 level lines, its contour lines.
+// The region boundaries are drawn dark over a light line, to be seen on any
+// colour. A window on the model shows only what lies in it.
 //
-// The drawing reads no input itself: the run (view/view_run.cpp) reads the
+// The drawing reads no input itself: the run (view/picture_run.cpp) reads the
 // model into the plot's pixels first, and hands over the second pass over
-// Model.msh that traces the flux lines as they are drawn. Besides the plot's
+// Model.msh that traces the level lines as they are drawn. Besides the plot's
 // pixels and regions (8 bytes per pixel of the plot) a PNG is drawn on an
 // image of the picture's size (4 bytes per pixel).
 //
-// PNG is drawn as pixels. In SVG and PDF the lines and texts are drawn as
-// vector paths, and the colour fill of the elements as an image of the
-// plot's size, so that the file does not grow with the mesh.
+// PNG is drawn as pixels. SVG and PDF pages have the picture's size at 96
+// pixels to the inch (1200x900 pixels make 900x675 pt); their lines are
+// vector paths, their texts text (cairo embeds the glyphs it uses), and the
+// colour fill of the elements an image of the plot's size, so that the file
+// does not grow with the mesh.
 #pragma once
 
 #include <functional>
@@ -44,17 +49,27 @@ struct PictureContent {
   PlotFill& plot;  // the elements filled, with their regions
   const RegionTable& regions;
   std::string title;
+  std::string subject;  // what is shown, at the title line's right end
   bool results = false;
-  // With results: the colour bar's range and whether it shows the grey of an
-  // element without a result; the flux lines, traced into the drawing they
-  // are given (none when empty).
-  ValueRange magnitudes;
-  bool element_without_result = false;
+  // The plot is a window on the model: its edges are no boundaries.
+  bool clipped = false;
+  ScaleBarPlan scale_bar;
+  // With results: the colour bar's heading ("|B| (T)") and range, whether it
+  // shows the grey of a missing result, and the level lines' name in its
+  // key; the level lines, traced into the drawing they are given (none when
+  // empty).
+  std::string bar_heading;
+  ValueRange bar_range;
+  bool without_result = false;
+  std::string lines_key;
   std::function<void(const FluxSegmentDraw&)> flux_lines;
   // Without results: the legend, in order; its lines name the rows of
   // `regions`.
   std::vector<LegendEntry> legend;
 };
+
+// The pixels of a page of the picture's size in SVG and PDF, at 96 dpi.
+inline constexpr double kPointsPerPixel = 72.0 / 96.0;
 
 // Draws the picture and writes it, in the format of `options`, to `out`.
 // Returns a short description for the summary ("1200x900 PNG").

@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace sheet {
+namespace {
+
+// Below the plot: the scale bar and its label.
+constexpr double kScaleBarRoom = 28;
+
+}  // namespace
 
 void ValueRange::Take(double value) {
   if (!std::isfinite(value)) return;
@@ -26,8 +33,10 @@ PictureLayout PlanLayout(int width, int height, bool legend) {
   l.plot_x = static_cast<int>(std::lround(l.margin));
   l.plot_y = static_cast<int>(std::lround(l.title.y + 18 * l.unit));
   l.plot_width = std::max(1, static_cast<int>(width - panel_width - 2 * l.margin));
-  l.plot_height = std::max(1, static_cast<int>(height - l.plot_y - l.margin));
+  l.plot_height =
+      std::max(1, static_cast<int>(height - l.plot_y - l.margin - kScaleBarRoom * l.unit));
   l.panel_x = l.plot_x + l.plot_width + 24 * l.unit;
+  l.panel_right = width - l.margin / 2;
   return l;
 }
 
@@ -47,6 +56,72 @@ ModelTransform FitModel(const ValueRange& x, const ValueRange& y, int width, int
   f.left = (width - dx * f.scale) / 2;
   f.top = (height - dy * f.scale) / 2;
   return f;
+}
+
+ModelTransform FitWindow(const ValueRange& x, const ValueRange& y, PictureLayout& l) {
+  const double dx = x.high - x.low;
+  const double dy = y.high - y.low;
+  ModelTransform f;
+  f.scale = std::min(l.plot_width / dx, l.plot_height / dy);
+  if (!std::isfinite(f.scale) || f.scale <= 0) f.scale = 1.0;
+  f.x_min = x.low;
+  f.y_max = y.high;
+  const int width = std::clamp(static_cast<int>(std::lround(dx * f.scale)), 1, l.plot_width);
+  const int height = std::clamp(static_cast<int>(std::lround(dy * f.scale)), 1, l.plot_height);
+  l.plot_x += (l.plot_width - width) / 2;
+  l.plot_y += (l.plot_height - height) / 2;
+  l.plot_width = width;
+  l.plot_height = height;
+  return f;
+}
+
+RoundLength RoundLengthNear(double target) {
+  int exponent = static_cast<int>(std::floor(std::log10(target)));
+  const double mantissa = target / std::pow(10.0, exponent);
+  // The nearest of 1, 2, 5 and 10 by ratio: the bounds are their geometric
+  // means.
+  int digit = mantissa < std::sqrt(2.0)    ? 1
+              : mantissa < std::sqrt(10.0) ? 2
+              : mantissa < std::sqrt(50.0) ? 5
+                                           : 10;
+  if (digit == 10) {
+    digit = 1;
+    ++exponent;
+  }
+  RoundLength r;
+  r.length = digit * std::pow(10.0, exponent);
+  const char d = static_cast<char>('0' + digit);
+  if (exponent >= 0 && exponent <= 5) {
+    r.label.push_back(d);
+    r.label.append(static_cast<std::size_t>(exponent), '0');
+  } else if (exponent < 0 && exponent >= -5) {
+    r.label = "0.";
+    r.label.append(static_cast<std::size_t>(-exponent - 1), '0');
+    r.label.push_back(d);
+  } else {
+    char text[16];
+    std::snprintf(text, sizeof text, "%de%+03d", digit, exponent);
+    r.label = text;
+  }
+  return r;
+}
+
+ScaleBarPlan PlanScaleBar(const PictureLayout& l, double scale, double left, double right,
+                          double bottom) {
+  ScaleBarPlan plan;
+  // A model of no width is measured by the plot's.
+  double drawn = right - left;
+  if (!(drawn >= 1.0)) {
+    drawn = l.plot_width;
+    left = l.plot_x;
+  }
+  plan.length = RoundLengthNear(drawn / scale / 5);
+  const double y = std::min(bottom, static_cast<double>(l.plot_y + l.plot_height)) + 12 * l.unit;
+  plan.from = {left, y};
+  plan.to = {left + plan.length.length * scale, y};
+  plan.tick = 4 * l.unit;
+  plan.label = {plan.to.x + 8 * l.unit, y + 5 * l.unit};
+  return plan;
 }
 
 double BarFraction(const ValueRange& range, double value) {

@@ -1,8 +1,8 @@
 // Where the parts of sheetview's picture go, in pixels from its top left: the
-// title line, the plot area with the model fitted into it, and beside the plot
-// a panel with the colour bar of the B magnitude or the legend of the
-// regions. Arithmetic only, without cairo: the drawing (view/picture.cpp)
-// takes every place from here. Lengths grow with the picture: one unit is a
+// title line, the plot area with the model fitted into it, below the plot
+// the room of the length scale bar, and beside the plot a panel with the
+// colour bar or the legend of the regions. Arithmetic only, without cairo: the drawing
+// (view/picture.cpp) takes every place from here. Lengths grow with the picture: one unit is a
 // pixel at 1200x900, the smaller of the two ratios.
 #pragma once
 
@@ -37,7 +37,8 @@ struct PictureLayout {
   Point2 title;                // where the title's baseline starts
   double subject_right = 0.0;  // where the line that names what is shown ends
   int plot_x = 0, plot_y = 0, plot_width = 1, plot_height = 1;
-  double panel_x = 0.0;  // the colour bar's or legend's left edge
+  double panel_x = 0.0;      // the colour bar's or legend's left edge
+  double panel_right = 0.0;  // where the panel's texts must end
 };
 
 // `legend`: the panel holds the legend of the regions, which needs more room
@@ -58,6 +59,37 @@ struct ModelTransform {
 // nodes) it keeps the scale 1.
 ModelTransform FitModel(const ValueRange& x, const ValueRange& y, int width, int height);
 
+// A window on the model (x and y not empty, of width and height above zero),
+// fitted into the plot with its aspect ratio kept: the plot shrinks to the
+// window's box, centred where the plot was, and the transform maps the
+// window onto it.
+ModelTransform FitWindow(const ValueRange& x, const ValueRange& y, PictureLayout& layout);
+
+// ---- the length scale bar ---------------------------------------------------
+
+// A round length near `target` (above zero and finite): 1, 2 or 5 times a
+// power of ten, the nearest by ratio. `label` writes it without a needless
+// exponent: "0.05", "20", "5000", "1e+07".
+struct RoundLength {
+  double length = 1.0;
+  std::string label;
+};
+RoundLength RoundLengthNear(double target);
+
+struct ScaleBarPlan {
+  RoundLength length;  // in the mesh's unit
+  Point2 from, to;     // the bar, in pixels of the picture
+  double tick = 0.0;   // its end marks reach this far above and below
+  Point2 label;        // the label's baseline start: "20 mm"
+};
+
+// A bar of a round length near a fifth of the drawn width (`left` to
+// `right`, in pixels of the picture, of the model or window as drawn),
+// starting at its left end, just below `bottom` (the drawn model's lowest
+// pixel), in the room below the plot.
+ScaleBarPlan PlanScaleBar(const PictureLayout& layout, double scale, double left, double right,
+                          double bottom);
+
 // ---- the colour bar ---------------------------------------------------------
 
 // Where a value stands on the colour bar, 0 at its low end and 1 at its high
@@ -75,12 +107,12 @@ struct ColourBarTick {
 };
 
 struct ColourBarPlan {
-  Point2 heading;  // "B magnitude"
+  Point2 heading;  // "|B| (T)"
   Box bar;         // its top is the high end
   double tick_end = 0.0;
   std::vector<ColourBarTick> ticks;  // low to high: five, one for a range of
                                      // no width, none for an empty range
-  Point2 empty_note;                 // in place of the ticks: "no element results"
+  Point2 empty_note;                 // in place of the ticks: "no results"
   bool no_result_key = false;        // the grey of an element without a result
   Box no_result_swatch;
   Point2 no_result_label;

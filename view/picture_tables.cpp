@@ -31,7 +31,10 @@ void ReadPictureResults(const MeshPass& mesh, PictureTables& t) {
       [&](std::uint64_t j, const ElementResultRecord& element, double) {
         t.magnitudes[j] = static_cast<float>(ResultMagnitude(element));
       });
-  for (std::size_t i = 0; i < t.nodes.size(); i += 3) t.values.Take(t.nodes[i + 2]);
+  for (std::size_t i = 0; i < t.nodes.size(); i += 3) {
+    t.values.Take(t.nodes[i + 2]);
+    if (std::isnan(t.nodes[i + 2])) t.node_without_result = true;
+  }
   for (const float m : t.magnitudes) {
     t.magnitudes_range.Take(m);
     if (std::isnan(m)) t.element_without_result = true;

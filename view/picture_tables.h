@@ -21,6 +21,7 @@ struct PictureTables {
   ValueRange x, y;                // of the nodes with finite coordinates
   ValueRange values, magnitudes_range;
   bool element_without_result = false;
+  bool node_without_result = false;
 
   Point2 Node(std::int32_t number) const {
     const std::size_t k = 3 * static_cast<std::size_t>(number - 1);
@@ -33,6 +34,10 @@ struct PictureTables {
   void Corners(const MeshElement& element, const ModelTransform& fit, Point2* corners) const {
     for (int k = 0; k < element.node_count; ++k) corners[k] = fit(Node(element.nodes[k]));
   }
+  // The element's node values, into values[0 .. node_count).
+  void Values(const MeshElement& element, double* values) const {
+    for (int k = 0; k < element.node_count; ++k) values[k] = Value(element.nodes[k]);
+  }
   // Calls emit(a, b) for the pieces of the levels' lines through the element,
   // in pixels of the plot.
   template <typename Emit>
@@ -41,7 +46,7 @@ struct PictureTables {
     Point2 p[4];
     double v[4];
     Corners(element, fit, p);
-    for (int k = 0; k < element.node_count; ++k) v[k] = Value(element.nodes[k]);
+    Values(element, v);
     ContourElement(p, v, element.node_count, levels, emit);
   }
 };

@@ -54,7 +54,15 @@ std::string LegendLine(const RegionTable& regions, std::int32_t number) {
   std::string line = "region " + std::to_string(number) + ": ";
   const RegionRow* row = regions.RowOf(number);
   if (row == nullptr) return line + KindName(kNoRowKind);
-  line += row->kind.empty() ? std::string("(no kind)") : DisplayText(row->kind);
+  if (row->kind.empty()) {
+    line += "(no kind)";
+  } else if (row->kind_goes_on) {
+    // A name longer than a kind, such as a Gmsh group's: the name, and the
+    // kind it makes.
+    line += DisplayText(row->name) + " (" + KindName(regions.KindOf(number)) + ")";
+  } else {
+    line += DisplayText(row->kind);
+  }
   line += ", material " + std::to_string(row->first_material);
   if (row->second_material != row->first_material) {
     line += " and " + std::to_string(row->second_material);

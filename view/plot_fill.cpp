@@ -15,12 +15,35 @@ PlotFill::PlotFill(int width, int height)
     : pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0),
       raster_(width, height, pixels_.data(), 4 * width) {}
 
-void PlotFill::Fill(const Point2* corners, int corner_count, std::uint32_t colour,
-                    std::int32_t region) {
+ValueColours InterpolatedColours(const ValueRange& range) {
+  // Finer than the eye tells apart, and cheaper per pixel than the map.
+  constexpr int kSteps = 1024;
+  ValueColours c;
+  c.colours.reserve(kSteps);
+  for (int k = 0; k < kSteps; ++k) c.colours.push_back(Pixel(Viridis(k / (kSteps - 1.0))));
+  if (!range.empty()) {
+    c.low = range.low;
+    c.high = range.high;
+  }
+  c.missing = Pixel(kNoResultColour);
+  return c;
+}
+
+std::uint32_t PlotFill::IndexOf(std::int32_t region) {
   const auto [where, added] =
       index_of_.try_emplace(region, static_cast<std::uint32_t>(numbers_.size()));
   if (added) numbers_.push_back(region);
-  raster_.FillElement(corners, corner_count, colour, where->second);
+  return where->second;
+}
+
+void PlotFill::Fill(const Point2* corners, int corner_count, std::uint32_t colour,
+                    std::int32_t region) {
+  raster_.FillElement(corners, corner_count, colour, IndexOf(region));
+}
+
+void PlotFill::FillInterpolated(const Point2* corners, const double* values, int corner_count,
+                                const ValueColours& colours, std::int32_t region) {
+  raster_.FillInterpolated(corners, values, corner_count, colours, IndexOf(region));
 }
 
 std::vector<LegendEntry> PlotFill::ShadeRegions(const RegionTable& regions) {

@@ -21,6 +21,10 @@ namespace sheet {
 // range, or grey for an element without a result (NaN).
 std::uint32_t MagnitudePixel(double magnitude, const ValueRange& range);
 
+// The colours of a node value interpolated over the elements: viridis over
+// the range, grey where a node has no result.
+ValueColours InterpolatedColours(const ValueRange& range);
+
 struct LegendEntry {
   std::int32_t region = 0;
   Rgb swatch;
@@ -42,6 +46,9 @@ class PlotFill {
 
   // Fills a triangle or quadrilateral (corners in pixels of the plot).
   void Fill(const Point2* corners, int corner_count, std::uint32_t colour, std::int32_t region);
+  // The same, coloured by the corner values interpolated over it.
+  void FillInterpolated(const Point2* corners, const double* values, int corner_count,
+                        const ValueColours& colours, std::int32_t region);
 
   // Colours every element by its region's kind, in shades so that touching
   // regions of one kind differ: in order of region number, each takes the
@@ -52,6 +59,8 @@ class PlotFill {
  private:
   std::vector<std::uint32_t> pixels_;
   RegionRaster raster_;
+  std::uint32_t IndexOf(std::int32_t region);
+
   std::unordered_map<std::int32_t, std::uint32_t> index_of_;
   std::vector<std::int32_t> numbers_{0};  // numbers_[index]; 0 unused
 };

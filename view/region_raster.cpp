@@ -51,14 +51,23 @@ RegionRaster::RegionRaster(int width, int height, std::uint32_t* pixels, int str
       stride_(stride),
       ids_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
 
-void RegionRaster::FillTriangle(const Point2 p[3], std::uint32_t colour, std::uint32_t region) {
+// shade(edge values, area) gives a pixel's colour from the values of the
+// three edges at its centre: edge e's value over the area is the weight of
+// the corner across from it, (e + 2) % 3, in the corner values `values`.
+template <typename Shade>
+void RegionRaster::Scan(const Point2 p[3], const double values[3], std::uint32_t region,
+                        Shade&& shade) {
   for (int k = 0; k < 3; ++k) {
     if (!std::isfinite(p[k].x) || !std::isfinite(p[k].y)) return;
   }
   Fixed v[3] = {Snap(p[0]), Snap(p[1]), Snap(p[2])};
+  double corner[3] = {values[0], values[1], values[2]};
   const std::int64_t area = EdgeValue(v[0], v[1], v[2]);
   if (area == 0) return;
-  if (area < 0) std::swap(v[1], v[2]);
+  if (area < 0) {
+    std::swap(v[1], v[2]);
+    std::swap(corner[1], corner[2]);
+  }
 
   const std::int64_t min_x = std::min({v[0].x, v[1].x, v[2].x});
   const std::int64_t max_x = std::max({v[0].x, v[1].x, v[2].x});
@@ -89,12 +98,41 @@ void RegionRaster::FillTriangle(const Point2 p[3], std::uint32_t colour, std::ui
     std::uint32_t* ids = ids_.data() + y * width_;
     for (std::int64_t x = x0; x <= x1; ++x) {
       if (value[0] + bias[0] >= 0 && value[1] + bias[1] >= 0 && value[2] + bias[2] >= 0) {
-        row[x] = colour;
+        row[x] = shade(value, std::abs(area), corner);
         ids[x] = region;
       }
       for (int e = 0; e < 3; ++e) value[e] += step_x[e];
     }
     for (int e = 0; e < 3; ++e) row_value[e] += step_y[e];
+  }
+}
+
+void RegionRaster::FillTriangle(const Point2 p[3], std::uint32_t colour, std::uint32_t region) {
+  static constexpr double kNone[3] = {};
+  Scan(p, kNone, region,
+       [colour](const std::int64_t*, std::int64_t, const double*) { return colour; });
+}
+
+void RegionRaster::FillInterpolated(const Point2* p, const double* v, int corners,
+                                    const ValueColours& colours, std::uint32_t region) {
+  auto fill = [&](const Point2 q[3], const double w[3]) {
+    if (std::isnan(w[0]) || std::isnan(w[1]) || std::isnan(w[2])) {
+      FillTriangle(q, colours.missing, region);
+      return;
+    }
+    Scan(q, w, region, [&](const std::int64_t* edge, std::int64_t area, const double* corner) {
+      const double value =
+          (static_cast<double>(edge[0]) * corner[2] + static_cast<double>(edge[1]) * corner[0] +
+           static_cast<double>(edge[2]) * corner[1]) /
+          static_cast<double>(area);
+      return colours.At(value);
+    });
+  };
+  fill(p, v);
+  if (corners == 4) {
+    const Point2 q[3] = {p[0], p[2], p[3]};
+    const double w[3] = {v[0], v[2], v[3]};
+    fill(q, w);
   }
 }
 

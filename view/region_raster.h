@@ -10,6 +10,7 @@
 // centre inside it once: no gaps, no pixel painted twice.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -18,6 +19,23 @@
 #include "view/contours.h"
 
 namespace sheet {
+
+// The colours of a value interpolated over the elements: the value's place
+// in [low, high] picks one of `colours` (low to high, clamped at the ends),
+// and a value that is not a number takes `missing`.
+struct ValueColours {
+  std::vector<std::uint32_t> colours;
+  double low = 0.0, high = 1.0;
+  std::uint32_t missing = 0;
+
+  std::uint32_t At(double value) const {
+    const double span = high > low ? high - low : 0.0;
+    const double f = span > 0 ? (value - low) / span : 0.5;
+    const double last = static_cast<double>(colours.size() - 1);
+    const double k = f > 0 ? std::min(last, f * last + 0.5) : 0.0;
+    return colours[static_cast<std::size_t>(k)];
+  }
+};
 
 class RegionRaster {
  public:
@@ -34,6 +52,12 @@ class RegionRaster {
   void FillTriangle(const Point2 p[3], std::uint32_t colour, std::uint32_t region);
   // A triangle (3 corners) or a quadrilateral (4), as two triangles.
   void FillElement(const Point2* p, int corners, std::uint32_t colour, std::uint32_t region);
+  // The same, each pixel coloured by the value at its centre, interpolated
+  // linearly over each triangle from the corner values v (a quadrilateral
+  // as the two triangles that its contour lines take, view/contours.h). A
+  // triangle with a value that is not a number takes the missing colour.
+  void FillInterpolated(const Point2* p, const double* v, int corners, const ValueColours& colours,
+                        std::uint32_t region);
 
   // The region index of a pixel; 0 outside the model.
   std::uint32_t RegionAt(int x, int y) const {
@@ -51,11 +75,16 @@ class RegionRaster {
   // Calls emit(a, b) for segments, in pixels, that run between pixels of
   // different regions (outside counting as one): marching squares over the
   // pixel centres, each cell joining the midpoints of its edges that cross a
-  // boundary (through the cell's centre where three or four do).
+  // boundary (through the cell's centre where three or four do). With
+  // `open_edges` (the raster is a window on a larger model) the raster's own
+  // edges are no boundary: only cells of four pixels inside are traced.
   template <typename Emit>
-  void TraceBoundaries(Emit&& emit) const {
-    for (int j = -1; j < height_; ++j) {
-      for (int i = -1; i < width_; ++i) {
+  void TraceBoundaries(Emit&& emit, bool open_edges = false) const {
+    const int first = open_edges ? 0 : -1;
+    const int last_row = open_edges ? height_ - 1 : height_;
+    const int last_column = open_edges ? width_ - 1 : width_;
+    for (int j = first; j < last_row; ++j) {
+      for (int i = first; i < last_column; ++i) {
         const std::uint32_t a = RegionAt(i, j), b = RegionAt(i + 1, j);
         const std::uint32_t c = RegionAt(i, j + 1), d = RegionAt(i + 1, j + 1);
         if (a == b && a == c && a == d) continue;
@@ -76,6 +105,9 @@ class RegionRaster {
   }
 
  private:
+  template <typename Shade>
+  void Scan(const Point2 p[3], const double v[3], std::uint32_t region, Shade&& shade);
+
   int width_;
   int height_;
   unsigned char* pixels_;

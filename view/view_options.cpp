@@ -13,7 +13,8 @@ constexpr const char* kAbout =
     "the solver's result files at-nresl-struct.tmp, at-eresl-struct.tmp,\n"
     "t-felm-cntr.tmp and t-felm-vole.tmp (when they are there) in the working\n"
     "directory and writes Model.vtu, for ParaView, and a picture: the regions of\n"
-    "the model, or with results the flux density and the flux lines.\n"
+    "the model, or with results the flux density and the flux lines (--show\n"
+    "chooses; --window and --fit draw a part of the model).\n"
     "With --probe or --line it writes neither: it prints the field at the points\n"
     "asked for (Model.msh and the result files are then needed).\n"
     "Exit status 0 when both are complete, 1 at the first failure, 2 for a usage\n"
@@ -134,8 +135,28 @@ ProgramDescription ViewProgram(ViewOptions& options) {
                  asked->line = true;
                  return AddLinePoints(line, options.query);
                }},
+              {"--show", "WHAT",
+               "what the picture shows: regions (the model by region kind), flux (|B| and the "
+               "flux lines, the default with results) or potential (the node potential and its "
+               "contour lines)",
+               "regions, flux or potential",
+               [&options](const std::string& what) { return ChooseShow(what, options.shown); }},
+              {"--window", "X0,Y0,X1,Y1",
+               "draw only this box of the model, in the mesh's unit (mm)",
+               "X0,Y0,X1,Y1 in the mesh's unit (mm)",
+               [&options](const std::string& window) {
+                 return ChooseWindow(window, options.shown);
+               }},
+              {"--fit", "REGIONS",
+               "draw only the box round these regions (numbers joined by commas, such as 2,5), "
+               "with a little margin",
+               "region numbers joined by commas",
+               [&options](const std::string& regions) {
+                 return ChooseFit(regions, options.shown);
+               }},
           },
       .check = [&options, asked]() -> ArgumentError {
+        if (ArgumentError shown = CheckPictureOptions(options.shown)) return shown;
         if (asked->picture_named && asked->no_picture) {
           return "--picture and --no-picture exclude each other";
         }

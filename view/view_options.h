@@ -8,6 +8,7 @@
 //   --line X0,Y0,X1,Y1,N the field at N points along a line, as CSV
 // --probe and --line are queries (view/field_query_run.h): they exclude each
 // other and the picture's options, and write nothing but their lines.
+//   --show, --window, --fit  what the picture shows (view/picture_options.h)
 // An unknown option is a usage error; arguments that are not options are
 // ignored. A build without pictures (no cairo) writes Model.vtu alone, and
 // --picture is then a usage error that says so.
@@ -17,6 +18,7 @@
 
 #include "common/program_options.h"
 #include "view/field_query.h"
+#include "view/picture_options.h"
 
 namespace sheet {
 
@@ -33,6 +35,7 @@ struct ViewOptions {
   int height = 900;
   FieldQuery query;  // points only with --probe or --line
   bool Querying() const { return !query.points.empty(); }
+  PictureOptions shown;
 };
 
 inline constexpr int kSmallestPictureSide = 200;

@@ -153,7 +153,7 @@ const std::string kMeshUsage =
     "sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] [--sheet] MESH.msh";
 const std::string kViewUsage =
     "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT] [--probe X,Y] "
-    "[--line X0,Y0,X1,Y1,N]";
+    "[--line X0,Y0,X1,Y1,N] [--show WHAT] [--window X0,Y0,X1,Y1] [--fit REGIONS]";
 
 struct ArgumentCase {
   const char* label;

@@ -245,8 +245,214 @@ TEST_F(Picture, PdfIsReadByPdfinfo) {
   EXPECT_EQ(info.exit_status, 0) << info.standard_error;
   EXPECT_NE(info.standard_output.find("Pages:           1\n"), std::string::npos)
       << info.standard_output;
-  EXPECT_NE(info.standard_output.find("Page size:       800 x 600 pts"), std::string::npos)
+  // 800x600 pixels at 96 to the inch.
+  EXPECT_NE(info.standard_output.find("Page size:       600 x 450 pts"), std::string::npos)
       << info.standard_output;
+}
+
+// ---- what is shown ----------------------------------------------------------
+
+const Colour kCopper{0xB8, 0x73, 0x33};
+const Colour kIronGrey{0x8C, 0x90, 0x96};
+const Colour kSand{0xE3, 0xDC, 0xC8};
+const Colour kViridisLow{68, 1, 84};
+const Colour kViridisHigh{253, 231, 37};
+
+// Whether a pixel of that colour is anywhere left of x (the plot and the
+// scale bar, not the panel).
+bool AnyLeftOf(const Png& png, int x, Colour colour) {
+  for (int y = 0; y < png.height(); ++y) {
+    for (int i = 0; i < x; ++i) {
+      if (Near(png.At(i, y), colour, 0)) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(Picture, ShowRegionsWithResultsDrawsTheModelByKind) {
+  WriteLinearResults(Grid());
+  ASSERT_EQ(Run({"--show", "regions"}).exit_status, 0);
+  const Png png(dir / "Model.png");
+  const ModelBox box(png, 100, 40);
+  EXPECT_TRUE(Near(png.At(box.X(15), box.Y(25)), kCopper, 0));
+  EXPECT_TRUE(Near(png.At(box.X(95), box.Y(5)), kSand, 0));
+}
+
+TEST_F(Picture, ShowFluxIsTheDefaultWithResults) {
+  WriteLinearResults(Grid());
+  ASSERT_EQ(Run({"--picture", "default.png"}).exit_status, 0);
+  ASSERT_EQ(Run({"--show", "flux"}).exit_status, 0);
+  EXPECT_EQ(dir.Read("Model.png"), dir.Read("default.png"));
+}
+
+// The potential x, from 0 to 100, interpolated: it grows along every
+// element, not from one element to the next, and its ends are viridis's.
+TEST_F(Picture, ShowPotentialFillsTheInterpolatedNodeValue) {
+  WriteLinearResults(Grid());
+  ASSERT_EQ(Run({"--show", "potential"}).exit_status, 0);
+  const Png png(dir / "Model.png");
+  const ModelBox box(png, 100, 40);
+  ASSERT_GT(box.right - box.left, 400);
+  EXPECT_TRUE(Near(png.At(box.X(0.3), box.Y(20)), kViridisLow, 8)) << png.At(box.X(0.3), box.Y(20));
+  EXPECT_TRUE(Near(png.At(box.X(99.7), box.Y(20)), kViridisHigh, 8))
+      << png.At(box.X(99.7), box.Y(20));
+  // Samples halfway between the contour lines at 100 k / 21, two of them
+  // (k = 2, 3) inside the element from x = 10 to 20: brighter to the right.
+  int last = -1;
+  for (int k = 0; k < 20; ++k) {
+    const Colour c = png.At(box.X(100 * (k + 0.5) / 21), box.Y(25));
+    EXPECT_GT(c.Luminance(), last) << "at k = " << k << ": " << c;
+    last = c.Luminance();
+  }
+  // A contour line of the potential where it takes a level.
+  const int map = png.At(box.X(100 * 7.5 / 21), box.Y(20)).Luminance();
+  EXPECT_LT(png.DarkestNear(box.X(100 * 7.0 / 21), box.Y(20), 3), map / 2);
+}
+
+// A window on the left end of the grid: only the coil is there; the scale
+// bar follows it (30 x 40 mm drawn 20 pixels to the millimetre: 5 mm, 100
+// pixels).
+TEST_F(Picture, WindowShowsOnlyThatPartOfTheModel) {
+  ASSERT_EQ(Run({"--window", "0,0,30,40"}).exit_status, 0);
+  const Png png(dir / "Model.png");
+  const ModelBox box(png, 30, 40);
+  EXPECT_EQ(box.right - box.left + 1, 600);
+  EXPECT_EQ(box.bottom - box.top + 1, 800);
+  EXPECT_TRUE(Near(png.At(box.X(15), box.Y(20)), kCopper, 0));
+  EXPECT_FALSE(AnyLeftOf(png, box.right + 20, kIronGrey)) << "iron is outside the window";
+  EXPECT_FALSE(AnyLeftOf(png, box.right + 20, kSand));
+  // The scale bar, two pixels thick, 12 pixels below the plot, from its
+  // left edge.
+  int longest = 0;
+  for (int y = box.bottom + 6; y <= box.bottom + 18; ++y) {
+    int run = 0;
+    while (box.left + run < png.width() && png.At(box.left + run, y).Luminance() < 80) ++run;
+    longest = std::max(longest, run);
+  }
+  EXPECT_NEAR(longest, 100, 2);
+}
+
+TEST_F(Picture, WindowBeyondTheModelLeavesItsPartBlank) {
+  ASSERT_EQ(Run({"--window", "80,-40,140,40"}).exit_status, 0);
+  const Png png(dir / "Model.png");
+  EXPECT_TRUE(AnyLeftOf(png, 900, kSand));
+  EXPECT_FALSE(AnyLeftOf(png, 900, kCopper));
+  EXPECT_FALSE(AnyLeftOf(png, 900, kIronGrey));
+}
+
+// --fit 4: region 4 (x 80 to 100, no row in Ana.csv) with a margin of 2 mm,
+// which takes in a strip of region 3 (air) and white beyond the model.
+TEST_F(Picture, FitShowsTheBoxRoundItsRegions) {
+  ASSERT_EQ(Run({"--fit", "4"}).exit_status, 0);
+  const Png png(dir / "Model.png");
+  // The box of 24 x 44 mm fills the plot's height, 800 pixels: the model's
+  // part in it, from x = 78 to 100 and y = 0 to 40, is 400 x 727 pixels.
+  const ModelBox box(png, 22, 40);
+  EXPECT_NEAR(box.right - box.left, 400, 3);
+  EXPECT_NEAR(box.bottom - box.top, 727, 3);
+  EXPECT_TRUE(Near(png.At(box.X(12), box.Y(20)), kSand, 0));
+  const Colour air = png.At(box.X(1), box.Y(20));
+  EXPECT_FALSE(air.White() || Near(air, kSand, 10)) << air;
+  EXPECT_FALSE(AnyLeftOf(png, 900, kCopper));
+  ASSERT_EQ(Run({"--fit", "4,1", "--picture", "both.png"}).exit_status, 0);
+  const Png both(dir / "both.png");
+  EXPECT_TRUE(AnyLeftOf(both, 900, kSand));
+  EXPECT_TRUE(AnyLeftOf(both, 900, kCopper));
+}
+
+// The texts of the picture, as pdftotext reads them from the PDF: the colour
+// bar's quantity and unit, the scale bar's length, the legend's region names.
+TEST_F(Picture, PdfHoldsTheLabelsAsText) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool results;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"flux", {}, true, {"|B| (T)", "flux lines", "20 mm"}},
+      {"potential",
+       {"--show", "potential"},
+       true,
+       {"potential (Wb/m or Wb)", "contour lines", "20 mm"}},
+      {"window", {"--window", "0,0,30,40"}, true, {"|B| (T)", "5 mm"}},
+      {"regions",
+       {"--show", "regions"},
+       true,
+       {"region 1: COIL, material 1", "region 2: IRON core (ordinary), material 2",
+        "region 4: no row in Ana.csv", "20 mm"}},
+  };
+  dir.Write("Ana.csv", Replaced(kAna, "2,IRON,", "2,IRON core,"));
+  WriteLinearResults(Grid());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--picture", "p.pdf"});
+    ASSERT_EQ(Run(arguments).exit_status, 0);
+    const RunResult text = RunIn(dir.path(), "/usr/bin/pdftotext", {"p.pdf", "-"});
+    ASSERT_EQ(text.exit_status, 0) << text.standard_error;
+    for (const std::string& expected : c.texts) {
+      EXPECT_NE(text.standard_output.find(expected), std::string::npos) << expected << " in:\n"
+                                                                        << text.standard_output;
+    }
+  }
+}
+
+// SVG and PDF pages have the picture's size at 96 pixels to the inch.
+TEST_F(Picture, SvgAndPdfPagesAreThePixelSizeAt96Dpi) {
+  const std::pair<std::string, std::string> sizes[] = {
+      {"1200x900", "900 x 675"}, {"800x600", "600 x 450"}, {"333x777", "249.75 x 582.75"}};
+  for (const auto& [size, points] : sizes) {
+    SCOPED_TRACE(size);
+    ASSERT_EQ(Run({"--size", size, "--picture", "p.svg"}).exit_status, 0);
+    const std::string svg = dir.Read("p.svg");
+    const std::string width = points.substr(0, points.find(' '));
+    const std::string height = points.substr(points.rfind(' ') + 1);
+    EXPECT_NE(svg.find("width=\"" + width + "pt\" height=\"" + height + "pt\""), std::string::npos)
+        << svg.substr(0, 300);
+    EXPECT_NE(svg.find("<use xlink:href=\"#glyph"), std::string::npos) << "no text drawn";
+    ASSERT_EQ(Run({"--size", size, "--picture", "p.pdf"}).exit_status, 0);
+    const RunResult info = RunIn(dir.path(), "/usr/bin/pdfinfo", {"p.pdf"});
+    EXPECT_NE(info.standard_output.find("Page size:       " + points + " pts"), std::string::npos)
+        << info.standard_output;
+  }
+}
+
+// What the picture cannot show fails the run (the reason with -v) before
+// anything is written: an earlier Model.vtu and picture stay.
+TEST_F(Picture, WhatCannotBeShownFailsTheRun) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"flux without results",
+       {"--show", "flux"},
+       "--show flux needs the solver's result files (at-nresl-struct.tmp, ...), and there are "
+       "none; without them the picture shows the regions"},
+      {"potential without results",
+       {"--show", "potential"},
+       "--show potential needs the solver's result files (at-nresl-struct.tmp, ...), and there "
+       "are none; without them the picture shows the regions"},
+      {"region without elements",
+       {"--fit", "2,7"},
+       "Model.msh: no element is in region 7, which --fit names"},
+  };
+  dir.Write("Model.vtu", "an earlier Model.vtu\n");
+  dir.Write("Model.png", "an earlier picture\n");
+  const std::vector<std::string> before = dir.List();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("-v");
+    const RunResult run = Run(arguments);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.standard_error, "sheetview: " + c.message + "\n");
+    EXPECT_EQ(dir.Read("Model.vtu"), "an earlier Model.vtu\n");
+    EXPECT_EQ(dir.Read("Model.png"), "an earlier picture\n");
+    EXPECT_EQ(dir.List(), before);
+  }
 }
 
 // A picture that cannot be written stops the run before anything is

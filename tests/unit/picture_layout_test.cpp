@@ -75,6 +75,93 @@ TEST(FitModel, ModelWithoutNodesGivesAFiniteTransform) {
   EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
+// A window fills the plot in one direction, keeps its aspect ratio, and the
+// plot shrinks to it round the middle of where it was.
+TEST(FitWindow, ShrinksThePlotToTheWindowWithItsAspectRatio) {
+  struct Case {
+    const char* name;
+    std::vector<double> x, y;  // the window
+    int width, height;         // of the plot that it leaves
+  };
+  // The plot at 1200x900 with the colour bar: 998 x 800 pixels.
+  const Case cases[] = {
+      {"tall window", {0, 30}, {0, 40}, 600, 800},
+      {"wide window", {-5, 5}, {100, 101}, 998, 100},
+      {"the plot's own shape", {0, 998}, {0, 800}, 998, 800},
+      {"far from the origin, tiny", {1e6, 1e6 + 1e-3}, {2e6, 2e6 + 2e-3}, 400, 800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PictureLayout before = PlanLayout(1200, 900, false);
+    PictureLayout l = before;
+    const ValueRange x = RangeOf(c.x), y = RangeOf(c.y);
+    const ModelTransform fit = FitWindow(x, y, l);
+    EXPECT_EQ(l.plot_width, c.width);
+    EXPECT_EQ(l.plot_height, c.height);
+    EXPECT_NEAR(l.plot_x + l.plot_width / 2.0, before.plot_x + before.plot_width / 2.0, 1.0);
+    EXPECT_NEAR(l.plot_y + l.plot_height / 2.0, before.plot_y + before.plot_height / 2.0, 1.0);
+    // The window's corners land on the plot's.
+    const Point2 top_left = fit({x.low, y.high});
+    const Point2 bottom_right = fit({x.high, y.low});
+    EXPECT_NEAR(top_left.x, 0.0, 1e-6);
+    EXPECT_NEAR(top_left.y, 0.0, 1e-6);
+    EXPECT_NEAR(bottom_right.x, c.width, 0.5);
+    EXPECT_NEAR(bottom_right.y, c.height, 0.5);
+  }
+}
+
+// ---- the length scale bar ---------------------------------------------------
+
+TEST(RoundLengthNear, TakesTheNearestOfOneTwoAndFiveByRatio) {
+  struct Case {
+    double target, length;
+    const char* label;
+  };
+  const Case cases[] = {
+      {1.0, 1, "1"},
+      {1.41, 1, "1"},
+      {1.42, 2, "2"},
+      {3.16, 2, "2"},
+      {3.17, 5, "5"},
+      {7.07, 5, "5"},
+      {7.08, 10, "10"},
+      {24, 20, "20"},
+      {0.06, 0.05, "0.05"},
+      {0.0003, 0.0002, "0.0002"},
+      {4e-6, 5e-6, "5e-06"},
+      {5200, 5000, "5000"},
+      {130000, 100000, "100000"},
+      {1.2e7, 1e7, "1e+07"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const RoundLength r = RoundLengthNear(c.target);
+    EXPECT_NEAR(r.length, c.length, c.length * 1e-12);
+    EXPECT_EQ(r.label, c.label);
+  }
+}
+
+TEST(PlanScaleBar, AFifthOfTheDrawnWidthBelowTheModel) {
+  const PictureLayout l = PlanLayout(1200, 900, false);
+  // 100 mm drawn 8 pixels to the millimetre, from x = 100 to 900: 20 mm.
+  const ScaleBarPlan plan = PlanScaleBar(l, 8.0, 100.0, 900.0, 500.0);
+  EXPECT_EQ(plan.length.label, "20");
+  EXPECT_DOUBLE_EQ(plan.from.x, 100.0);
+  EXPECT_DOUBLE_EQ(plan.to.x - plan.from.x, 160.0);
+  EXPECT_EQ(plan.from.y, plan.to.y);
+  EXPECT_GT(plan.from.y - plan.tick, 500.0) << "below the model";
+  EXPECT_GT(plan.label.x, plan.to.x);
+  // Below a model that fills the plot's height: in the room below the plot,
+  // inside the picture.
+  const double plot_bottom = l.plot_y + l.plot_height;
+  const ScaleBarPlan low = PlanScaleBar(l, 8.0, 100.0, 900.0, plot_bottom);
+  EXPECT_GT(low.from.y - low.tick, plot_bottom);
+  EXPECT_LT(low.label.y + l.text_size / 2, l.height - l.margin / 2);
+  // A model of no width is measured by the plot's width.
+  const ScaleBarPlan flat = PlanScaleBar(l, 2.0, 300.0, 300.0, 500.0);
+  EXPECT_EQ(flat.length.length, RoundLengthNear(l.plot_width / 2.0 / 5).length);
+}
+
 // ---- the plot and the panel -------------------------------------------------
 
 TEST(PlanLayout, AtTheDefaultSizeOneUnitIsAPixel) {
@@ -83,7 +170,7 @@ TEST(PlanLayout, AtTheDefaultSizeOneUnitIsAPixel) {
   EXPECT_EQ(legend.plot_x, 16);
   EXPECT_EQ(legend.plot_y, 56);  // below the title: 16 + 22 + 18
   EXPECT_EQ(legend.plot_width, 1200 - 300 - 2 * 16);
-  EXPECT_EQ(legend.plot_height, 900 - 56 - 16);
+  EXPECT_EQ(legend.plot_height, 900 - 56 - 16 - 28);  // and the scale bar below it
   EXPECT_EQ(legend.panel_x, 16 + legend.plot_width + 24);
   EXPECT_EQ(legend.title.x, 16);
   EXPECT_EQ(legend.title.y, 16 + 22);

@@ -3,6 +3,7 @@
 // region number whatever the order the elements came in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -76,6 +77,52 @@ TEST(PlotFill, LeavesPixelsOutsideTheModelClear) {
   EXPECT_EQ(plot.pixels()[5 * 30 + 5], 0u);
   EXPECT_EQ(plot.pixels()[5 * 30 + 25], 0u);
   EXPECT_EQ(plot.pixels()[5 * 30 + 15], Pixel(KindColour(kNoRowKind, 0)));
+}
+
+// The potential's fill: each pixel takes the value at its centre, linear over
+// each triangle, whichever way round the corners go. With a ramp whose k-th
+// colour is k, a pixel holds its value rounded.
+TEST(PlotFill, InterpolatedFillTakesTheValueAtEachPixelCentre) {
+  ValueColours ramp;
+  for (std::uint32_t k = 0; k <= 200; ++k) ramp.colours.push_back(k);
+  ramp.low = 0;
+  ramp.high = 200;
+  ramp.missing = 999;
+  auto value = [](Point2 p) { return 5 * p.x + 3 * p.y; };
+  struct Case {
+    const char* name;
+    std::vector<Point2> corners;
+  };
+  const Case cases[] = {
+      {"counter-clockwise triangle", {{1, 1}, {19, 2}, {4, 19}}},
+      {"clockwise triangle", {{1, 1}, {4, 19}, {19, 2}}},
+      {"quadrilateral", {{0, 0}, {20, 0}, {20, 20}, {0, 20}}},
+      {"clockwise quadrilateral", {{0, 0}, {0, 20}, {20, 20}, {20, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlotFill plot(20, 20);
+    std::vector<double> values;
+    for (const Point2& p : c.corners) values.push_back(value(p));
+    plot.FillInterpolated(c.corners.data(), values.data(), static_cast<int>(c.corners.size()), ramp,
+                          1);
+    int filled = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        if (plot.raster().RegionAt(x, y) == 0) continue;
+        ++filled;
+        const double expected = value({x + 0.5, y + 0.5});
+        EXPECT_NEAR(plot.pixels()[y * 20 + x], expected, 0.5 + 1e-6) << x << ", " << y;
+      }
+    }
+    EXPECT_GT(filled, 100);
+  }
+  // A corner without a value: the triangle takes the missing colour.
+  PlotFill plot(20, 20);
+  const Point2 corners[3] = {{0, 0}, {20, 0}, {0, 20}};
+  const double values[3] = {1.0, std::nan(""), 2.0};
+  plot.FillInterpolated(corners, values, 3, ramp, 1);
+  EXPECT_EQ(plot.pixels()[5 * 20 + 5], 999u);
 }
 
 }  // namespace
