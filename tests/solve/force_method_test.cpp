@@ -7,6 +7,7 @@
 // as their area changes; its own force is nearly 0.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -50,6 +51,39 @@ TEST(SolveSummaryForce, ParallelWiresInALinearMedium) {
       EXPECT_LT(medium, 0.03 * exact);
     }
   }
+}
+
+}  // namespace
+}  // namespace sheet
+
+namespace sheet {
+namespace {
+
+// A magnet's co-energy is the one whose derivative with the magnet's angle,
+// at fixed currents, is the torque on it: a round magnet about the origin
+// beside a wire, turned a little either way.
+TEST(SolveSummaryForce, MagnetTorqueIsTheCoEnergysAngleDerivative) {
+  const testing::TempDir dir;
+  const SolverModel mesh = testing::MeshWithGmsh(
+      dir.path(), kWires, {{"h", 0.0005}, {"a", 0.005}, {"x1", 0}, {"x2", 0.02}});
+  const auto coenergy_and_torque = [&](double angle) {
+    SolverModel model = mesh;
+    model.materials = {testing::LinearMaterial(1), testing::MagnetMaterial(2, 1.2, 1.05)};
+    model.regions = {{.material = 0},
+                     {.material = 1,
+                      .magnet_d1 = std::cos(angle),
+                      .magnet_d2 = std::sin(angle),
+                      .remanence = 1.2},
+                     {.material = 0, .current = 2000}};
+    const SolveSummary summary = SummariseSolve(model, SolveMagnetostatics(model, {}), {});
+    return std::array<double, 2>{summary.total.coenergy, summary.regions[1].torque};
+  };
+  constexpr double angle = 0.3, step = 1e-3;
+  const double derivative =
+      (coenergy_and_torque(angle + step)[0] - coenergy_and_torque(angle - step)[0]) / (2 * step);
+  const double torque = coenergy_and_torque(angle)[1];
+  std::printf("magnet: dW'/dangle %.6g, torque %.6g\n", derivative, torque);
+  EXPECT_NEAR(torque, derivative, 0.01 * std::fabs(derivative));
 }
 
 }  // namespace
