@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
 #include "solve/element_geometry.h"
@@ -16,16 +15,22 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
+// The force is the derivative of the solve's own functional, the field's
+// energy less the coils' sum of J a, at its quadrature points, when the
+// part's nodes move and the layer's deform with nodal potentials held: so
+// it is the virtual work of the discrete model, whatever the elements.
+//
 // The stress of the layer is that of its own law, T = H B^T - w' I, as the
-// derivative of the energy of the deformed layer gives it (the virtual
-// displacement moves the part's nodes with the layer's nodes held, and the
-// layer's B changes with its shape at fixed nodal potentials). Where the
-// layer is air this is the vacuum stress (B B^T - |B|^2 I / 2) / mu0, and
-// with linear triangles the result is the virtual work exactly. Where the
-// layer is iron (a coil in a slot, a region that touches iron) the vacuum
-// stress of the iron's B counts the iron's magnetisation as current of the
-// part: a wire of the iron's permeability inside linear iron gets mu_r times
-// its force. The law's own stress gives J x B there, the force on the wire.
+// derivative of the deformed layer's energy gives it. Where the layer is air
+// this is the vacuum stress (B B^T - |B|^2 I / 2) / mu0. Where it is iron (a
+// coil in a slot, a region that touches iron) the vacuum stress of the iron's
+// B would count the iron's magnetisation as current of the part: two wires
+// in a medium of mu_r 100 got 100 times their force with it (1.0e5 N/m for
+// 1001 N/m, an error of 1e-3 with the law's own stress).
+//
+// A coil in the layer keeps its ampere-turns as its area changes, which adds
+// J integral of (a - mean a) grad g: without it the region about two wires
+// got 2% of their force, with it 0.1%.
 
 // One quadrature point of an element, with what the summary needs of it.
 struct FieldPoint {

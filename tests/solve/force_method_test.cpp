@@ -4,7 +4,8 @@
 // that medium, so the stress must be the medium's own (H B^T - w' I): the
 // vacuum stress of the medium's B gives mur times the force. The medium's
 // region has the wires' elements in its layer, coils whose ampere-turns stay
-// as their area changes; its own force is nearly 0.
+// as their area changes; its own force is nearly 0. And a magnet's
+// co-energy, whose derivative with its angle is the torque on it.
 #include <gtest/gtest.h>
 
 #include <array>
