@@ -15,22 +15,31 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-// The force is the derivative of the solve's own functional, the field's
-// energy less the coils' sum of J a, at its quadrature points, when the
-// part's nodes move and the layer's deform with nodal potentials held: so
-// it is the virtual work of the discrete model, whatever the elements.
+// The force on a part is the virtual work of moving it: the derivative of
+// the solve's own functional (the field's energy less the coils' sum of J a,
+// at the solve's quadrature points) when the part's nodes move and the
+// elements about it deform, nodal potentials held. That is the sum over the
+// part's nodes of each node's own virtual-work force, so each node's force
+// is found once and given to a region.
 //
-// The stress of the layer is that of its own law, T = H B^T - w' I, as the
-// derivative of the deformed layer's energy gives it. Where the layer is air
-// this is the vacuum stress (B B^T - |B|^2 I / 2) / mu0. Where it is iron (a
-// coil in a slot, a region that touches iron) the vacuum stress of the iron's
-// B would count the iron's magnetisation as current of the part: two wires
-// in a medium of mu_r 100 got 100 times their force with it (1.0e5 N/m for
-// 1001 N/m, an error of 1e-3 with the law's own stress).
+// The stress is that of each element's own law, T = H B^T - w' I, as the
+// derivative of its energy gives it. In air this is the vacuum stress
+// (B B^T - |B|^2 I / 2) / mu0. In iron the vacuum stress of the iron's B
+// would count the iron's magnetisation as current of the part beside it: two
+// wires in a medium of mu_r 100 got 100 times their force with it (1.0e5 N/m
+// for 1001 N/m, an error of 1e-3 with the law's own stress).
 //
-// A coil in the layer keeps its ampere-turns as its area changes, which adds
+// A coil keeps its ampere-turns as its area changes, which adds
 // J integral of (a - mean a) grad g: without it the region about two wires
 // got 2% of their force, with it 0.1%.
+//
+// A node on the border of two regions carries the force on what lies along
+// the border, above all the magnetisation of a magnet or of iron. Given to
+// both, it counted a magnet's surface current as force on the coil beside
+// it (160 N/m on a coil of 2.5 A), and the regions' forces did not add up to
+// 0; so it goes to one (NodeRank), and the forces of all regions add up to 0
+// but for rounding. A part in air keeps all its nodes: its force is the
+// virtual work of moving it.
 
 // One quadrature point of an element, with what the summary needs of it.
 struct FieldPoint {
@@ -41,7 +50,6 @@ struct FieldPoint {
   double potential = 0;  // A_z, or the flux function 2 pi r A_phi
   double energy = 0, coenergy = 0;
   double stress[2][2] = {{0, 0}, {0, 0}};  // H B^T - w' I
-  double twist = 0;                        // (B x H)_z: a magnet's H leaves B's direction
 };
 
 struct ElementField {
@@ -97,7 +105,6 @@ void EvaluateField(const ElementCorners& corners, const double* unknowns, const 
     point.stress[0][1] = response.hx * by;
     point.stress[1][0] = response.hy * bx;
     point.stress[1][1] = response.hy * by - point.coenergy;
-    point.twist = response.hy * bx - response.hx * by;
   }
 }
 
@@ -111,33 +118,46 @@ void AddIntegrals(const ElementField& field, Accumulated& sums) {
   }
 }
 
-// The element's share of the virtual work of moving the part: g given at its
-// corners, `current_density` and `mean_potential` those of its region. The
-// terms, per unit displacement (or rotation about the origin):
+// The virtual-work force on each node: what moving the node alone, its
+// elements deforming with nodal potentials held, does to the solve's
+// functional (the field's energy less the coils' J a), per unit
+// displacement, and its moment about the origin. For the element's corner k,
+// with g = N_k:
 //   -integral of T grad g                      the field's energy
 //   +J integral of (a - mean a) grad g dA      a coil's J a, its ampere-turns
 //                                              kept as its area changes
-//   -integral of g (B x H)_z (torque)          a magnet's remanence, which
-//                                              keeps its direction as the
-//                                              layer turns
-void AddForce(const ElementField& field, const double* g, double current_density,
-              double mean_potential, Accumulated& sums) {
+// `current_density` and `mean_potential` are those of the element's region.
+struct NodalForces {
+  std::vector<double> x, y, torque;
+};
+
+void AddNodalForces(const ElementField& field, const SolverElement& element, double current_density,
+                    double mean_potential, NodalForces& forces) {
   for (int p = 0; p < field.count; ++p) {
     const FieldPoint& point = field.points[p];
-    double value = 0, gx = 0, gy = 0;
-    for (int k = 0; k < field.corners; ++k) {
-      value += g[k] * point.n[k];
-      gx += g[k] * point.dx[k];
-      gy += g[k] * point.dy[k];
-    }
-    const double tx = point.stress[0][0] * gx + point.stress[0][1] * gy;
-    const double ty = point.stress[1][0] * gx + point.stress[1][1] * gy;
     const double source = current_density * point.area * (point.potential - mean_potential);
-    sums.force_x += source * gx - point.weight * tx;
-    sums.force_y += source * gy - point.weight * ty;
-    sums.torque += source * (point.x * gy - point.y * gx) -
-                   point.weight * (point.x * ty - point.y * tx + value * point.twist);
+    for (int k = 0; k < field.corners; ++k) {
+      const double gx = point.dx[k], gy = point.dy[k];
+      const double tx = point.stress[0][0] * gx + point.stress[0][1] * gy;
+      const double ty = point.stress[1][0] * gx + point.stress[1][1] * gy;
+      const auto node = static_cast<std::size_t>(element.nodes[k]);
+      forces.x[node] += source * gx - point.weight * tx;
+      forces.y[node] += source * gy - point.weight * ty;
+      forces.torque[node] +=
+          source * (point.x * gy - point.y * gx) - point.weight * (point.x * ty - point.y * tx);
+    }
   }
+}
+
+// Which region takes a node that several regions share: a magnet before a
+// magnetic material (a curve, or a linear one whose permeability is not
+// mu0's within 0.1%), before a region of mu0; between two of the same rank
+// a coil before a region without current. Regions of the same rank share
+// the node equally.
+int NodeRank(const RegionLaw& law, double current) {
+  const bool vacuum = law.kind == LawKind::linear && std::fabs(law.reluctivity * kMu0 - 1) <= 1e-3;
+  const int material = law.kind == LawKind::magnet ? 2 : vacuum ? 0 : 1;
+  return 2 * material + (current != 0 ? 1 : 0);
 }
 
 std::string RegionLabel(const SolverModel& model, std::size_t r) {
@@ -169,6 +189,9 @@ void AddTo(Accumulated& into, const Accumulated& from) {
   into.volume += from.volume;
   into.volume_b += from.volume_b;
   into.max_b = std::max(into.max_b, from.max_b);
+  into.force_x += from.force_x;
+  into.force_y += from.force_y;
+  into.torque += from.torque;
 }
 
 }  // namespace
@@ -184,19 +207,6 @@ SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
   const RegionLaws laws = BuildRegionLaws(model, areas);
   const std::vector<double> unknowns = NodalUnknowns(model, result);
   const NodeElements node_elements(model);
-
-  // Per group, which regions are in it and which nodes are the group's.
-  std::vector<std::vector<unsigned char>> group_regions(groups.size());
-  std::vector<std::vector<unsigned char>> group_nodes(groups.size());
-  for (std::size_t q = 0; q < groups.size(); ++q) {
-    group_regions[q].assign(region_count, 0);
-    for (const std::int32_t r : groups[q]) group_regions[q][static_cast<std::size_t>(r)] = 1;
-    group_nodes[q].assign(model.nodes.size(), 0);
-    for (const SolverElement& element : model.elements) {
-      if (!group_regions[q][static_cast<std::size_t>(element.region)]) continue;
-      for (int k = 0; k < element.node_count; ++k) group_nodes[q][element.nodes[k]] = 1;
-    }
-  }
 
   std::vector<Accumulated> region_sums(region_count);
   ElementField field;
@@ -222,51 +232,40 @@ SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
     if (region_sums[r].area > 0) mean_potential[r] = region_sums[r].flux_area / region_sums[r].area;
   }
 
-  // The forces: a second pass, as a coil in the layer needs its region's
-  // mean potential.
-  std::vector<Accumulated> group_forces(groups.size());
-  // The other regions whose nodes the element has, each with its g.
-  struct Neighbour {
-    std::int32_t region = 0;
-    double g[4] = {0, 0, 0, 0};
-  };
-  std::vector<Neighbour> neighbours;
-  for (std::size_t e = 0; e < element_count; ++e) {
-    const SolverElement& element = model.elements[e];
-    const auto own = static_cast<std::size_t>(element.region);
-    // The element is in the layer of each other region that has one of
-    // its nodes: g of that region is 1 on those nodes.
-    neighbours.clear();
-    for (int k = 0; k < element.node_count; ++k) {
-      for (const std::int32_t f : node_elements.of(element.nodes[k])) {
-        const std::int32_t region = model.elements[static_cast<std::size_t>(f)].region;
-        if (region == element.region) continue;
-        auto found = std::find_if(neighbours.begin(), neighbours.end(),
-                                  [region](const Neighbour& n) { return n.region == region; });
-        if (found == neighbours.end()) {
-          neighbours.push_back({region, {0, 0, 0, 0}});
-          found = neighbours.end() - 1;
-        }
-        found->g[k] = 1;
+  // The nodal forces: a second pass, as a coil needs its region's mean
+  // potential.
+  const std::size_t node_count = model.nodes.size();
+  NodalForces forces{std::vector<double>(node_count, 0), std::vector<double>(node_count, 0),
+                     std::vector<double>(node_count, 0)};
+  for (const SolverElement& element : model.elements) {
+    const auto region = static_cast<std::size_t>(element.region);
+    evaluate(element);
+    AddNodalForces(field, element, laws.laws[region].current_density, mean_potential[region],
+                   forces);
+  }
+  // Each node's force goes to the regions that take it.
+  std::vector<int> rank(region_count);
+  for (std::size_t r = 0; r < region_count; ++r) {
+    rank[r] = NodeRank(laws.laws[r], model.regions[r].current);
+  }
+  std::vector<std::int32_t> takers;
+  for (std::size_t node = 0; node < node_count; ++node) {
+    takers.clear();
+    int best = -1;
+    for (const std::int32_t e : node_elements.of(static_cast<std::int32_t>(node))) {
+      const std::int32_t region = model.elements[static_cast<std::size_t>(e)].region;
+      const int node_rank = rank[static_cast<std::size_t>(region)];
+      if (node_rank > best) best = node_rank, takers.clear();
+      if (node_rank == best && std::find(takers.begin(), takers.end(), region) == takers.end()) {
+        takers.push_back(region);
       }
     }
-    bool evaluated = false;
-    const double current_density = laws.laws[own].current_density;
-    const auto add_force = [&](const double* g, Accumulated& sums) {
-      if (!evaluated) evaluate(element), evaluated = true;
-      AddForce(field, g, current_density, mean_potential[own], sums);
-    };
-    for (const Neighbour& neighbour : neighbours) {
-      add_force(neighbour.g, region_sums[static_cast<std::size_t>(neighbour.region)]);
-    }
-    for (std::size_t q = 0; q < groups.size(); ++q) {
-      if (group_regions[q][own]) continue;
-      double g[4] = {0, 0, 0, 0};
-      bool touches = false;
-      for (int k = 0; k < element.node_count; ++k) {
-        if (group_nodes[q][element.nodes[k]]) g[k] = 1, touches = true;
-      }
-      if (touches) add_force(g, group_forces[q]);
+    const double share = takers.empty() ? 0.0 : 1.0 / static_cast<double>(takers.size());
+    for (const std::int32_t region : takers) {
+      Accumulated& sums = region_sums[static_cast<std::size_t>(region)];
+      sums.force_x += share * forces.x[node];
+      sums.force_y += share * forces.y[node];
+      sums.torque += share * forces.torque[node];
     }
   }
 
@@ -287,20 +286,19 @@ SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
     row.ampere_turns = region.current;
     summary.regions.push_back(row);
     AddTo(total, region_sums[r]);
-    total.force_x += row.force_x;
-    total.force_y += row.force_y;
-    total.torque += row.torque;
   }
-  for (std::size_t q = 0; q < groups.size(); ++q) {
-    Accumulated sums = group_forces[q];
+  for (const std::vector<std::int32_t>& group : groups) {
+    std::vector<unsigned char> in_group(region_count, 0);
+    for (const std::int32_t r : group) in_group[static_cast<std::size_t>(r)] = 1;
+    Accumulated sums;
     double ampere_turns = 0;
     for (std::size_t r = 0; r < region_count; ++r) {
-      if (!group_regions[q][r]) continue;
+      if (!in_group[r]) continue;
       AddTo(sums, region_sums[r]);
       ampere_turns += model.regions[r].current;
     }
     RegionSummary row = Summarise(sums, model.axisymmetric);
-    for (const std::int32_t r : groups[q]) {
+    for (const std::int32_t r : group) {
       row.label += (row.label.empty() ? "" : "+") + RegionLabel(model, static_cast<std::size_t>(r));
     }
     row.kind = "group";
