@@ -46,7 +46,7 @@ struct FieldPoint {
   double weight = 0;  // w |J| rho: volume, m^3 (planar: m^2 times 1 m)
   double area = 0;    // w |J|: cross-section, m^2
   double x = 0, y = 0;
-  double n[4] = {0, 0, 0, 0}, dx[4] = {0, 0, 0, 0}, dy[4] = {0, 0, 0, 0};
+  double dx[4] = {0, 0, 0, 0}, dy[4] = {0, 0, 0, 0};
   double potential = 0;  // A_z, or the flux function 2 pi r A_phi
   double energy = 0, coenergy = 0;
   double stress[2][2] = {{0, 0}, {0, 0}};  // H B^T - w' I
@@ -93,7 +93,6 @@ void EvaluateField(const ElementCorners& corners, const double* unknowns, const 
     point.y = shape.y;
     point.potential = 0;
     for (int k = 0; k < corners.count; ++k) {
-      point.n[k] = shape.n[k];
       point.dx[k] = shape.dx[k];
       point.dy[k] = shape.dy[k];
       point.potential += shape.n[k] * unknowns[k];
@@ -111,7 +110,6 @@ void EvaluateField(const ElementCorners& corners, const double* unknowns, const 
 void AddIntegrals(const ElementField& field, Accumulated& sums) {
   for (int p = 0; p < field.count; ++p) {
     const FieldPoint& point = field.points[p];
-    sums.area += point.area;
     sums.energy += point.weight * point.energy;
     sums.coenergy += point.weight * point.coenergy;
     sums.flux_area += point.area * point.potential;
@@ -221,6 +219,7 @@ SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
     evaluate(element);
     Accumulated& sums = region_sums[static_cast<std::size_t>(element.region)];
     AddIntegrals(field, sums);
+    sums.area += areas[e];
     const double volume = result.volume[e];
     const double b = std::hypot(result.element_b[e][0], result.element_b[e][1]);
     sums.volume += volume;
