@@ -298,7 +298,8 @@ SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
     }
     RegionSummary row = Summarise(sums, model.axisymmetric);
     for (const std::int32_t r : group) {
-      row.label += (row.label.empty() ? "" : "+") + RegionLabel(model, static_cast<std::size_t>(r));
+      if (!row.label.empty()) row.label += '+';
+      row.label += RegionLabel(model, static_cast<std::size_t>(r));
     }
     row.kind = "group";
     row.ampere_turns = ampere_turns;

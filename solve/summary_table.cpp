@@ -15,12 +15,16 @@ constexpr const char* kAxisymmetricHeader =
     "max |B| (T),flux per turn (Wb),force r (N),force z (N),torque (N m)\r\n";
 
 void WriteRow(OutputFile& out, const RegionSummary& row) {
-  std::string line = row.label + "," + row.kind + ",";
+  std::string line = row.label;
+  line += ',';
+  line += row.kind;
+  line += ',';
   if (row.material != 0) line += std::to_string(row.material);
   for (const double value : {row.area, row.ampere_turns, row.energy, row.coenergy, row.mean_b,
                              row.max_b, row.flux_per_turn, row.force_x, row.force_y, row.torque}) {
+    line += ',';
     // -0 would read as a sign where there is no value.
-    line += "," + Shortest(value == 0 ? 0.0 : value);
+    line += Shortest(value == 0 ? 0.0 : value);
   }
   line += "\r\n";
   out.Write(line);

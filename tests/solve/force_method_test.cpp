@@ -1,11 +1,11 @@
-// The force of the solve's summary where the layer about the part is not
+// The force of the solve's summary where the material about the part is not
 // air: two parallel wires in a linear medium of relative permeability mur
-// attract each other with mu0 mur I^2 / 2 pi d. The layer about each wire is
-// that medium, so the stress must be the medium's own (H B^T - w' I): the
-// vacuum stress of the medium's B gives mur times the force. The medium's
-// region has the wires' elements in its layer, coils whose ampere-turns stay
-// as their area changes; its own force is nearly 0. And a magnet's
-// co-energy, whose derivative with its angle is the torque on it.
+// attract each other with mu0 mur I^2 / 2 pi d. The elements about each wire
+// are of that medium, so the stress must be the medium's own (H B^T - w' I):
+// the vacuum stress of the medium's B gives mur times the force. The
+// medium's region, whose nodes border the coils, is pushed nearly not at
+// all. And a magnet's co-energy, whose derivative with its angle is the
+// torque on it.
 #include <gtest/gtest.h>
 
 #include <array>
