@@ -16,11 +16,10 @@ namespace {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // The force on a part is the virtual work of moving it: the derivative of
-// the solve's own functional (the field's energy less the coils' sum of J a,
-// at the solve's quadrature points) when the part's nodes move and the
-// elements about it deform, nodal potentials held. That is the sum over the
-// part's nodes of each node's own virtual-work force, so each node's force
-// is found once and given to a region.
+// the field's energy (at the solve's quadrature points) when the part's
+// nodes move and the elements about it deform, nodal potentials held. That
+// is the sum over the part's nodes of each node's own virtual-work force, so
+// each node's force is found once and given to a region.
 //
 // The stress is that of each element's own law, T = H B^T - w' I, as the
 // derivative of its energy gives it. In air this is the vacuum stress
@@ -29,24 +28,29 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 // wires in a medium of mu_r 100 got 100 times their force with it (1.0e5 N/m
 // for 1001 N/m, an error of 1e-3 with the law's own stress).
 //
-// A coil keeps its ampere-turns as its area changes, which adds
-// J integral of (a - mean a) grad g: without it the region about two wires
-// got 2% of their force, with it 0.1%.
-//
 // A node on the border of two regions carries the force on what lies along
 // the border, above all the magnetisation of a magnet or of iron. Given to
 // both, it counted a magnet's surface current as force on the coil beside
-// it (160 N/m on a coil of 2.5 A), and the regions' forces did not add up to
-// 0; so it goes to one (NodeRank), and the forces of all regions add up to 0
-// but for rounding. A part in air keeps all its nodes: its force is the
-// virtual work of moving it.
+// it (160 N/m on a coil of 2.5 A in the example), and the regions' forces did
+// not add up to 0; so it goes to one (NodeRank), and the forces of all
+// regions add up to 0 but for rounding. A part in air keeps all its nodes:
+// its force is the virtual work of moving it.
+//
+// A coil's current is pushed by J x B. The nodes of a coil of mu0 that
+// touches a magnet or iron carry besides the error of the stress's
+// piecewise-constant B near the magnet, which fades slowly as the mesh is
+// refined: a coil beside a magnet pushed with 46 N/m got 106, 71 and 40 N/m
+// more on meshes of 1, 0.5 and 0.25 cm. So such a coil gets J x B alone, and
+// what its nodes carry goes to the magnet or iron it touches, whose force is
+// far larger.
 
 // One quadrature point of an element, with what the summary needs of it.
 struct FieldPoint {
   double weight = 0;  // w |J| rho: volume, m^3 (planar: m^2 times 1 m)
   double area = 0;    // w |J|: cross-section, m^2
   double x = 0, y = 0;
-  double dx[4] = {0, 0, 0, 0}, dy[4] = {0, 0, 0, 0};
+  double n[4] = {0, 0, 0, 0}, dx[4] = {0, 0, 0, 0}, dy[4] = {0, 0, 0, 0};
+  double bx = 0, by = 0;
   double potential = 0;  // A_z, or the flux function 2 pi r A_phi
   double energy = 0, coenergy = 0;
   double stress[2][2] = {{0, 0}, {0, 0}};  // H B^T - w' I
@@ -92,7 +96,10 @@ void EvaluateField(const ElementCorners& corners, const double* unknowns, const 
     point.x = shape.x;
     point.y = shape.y;
     point.potential = 0;
+    point.bx = bx;
+    point.by = by;
     for (int k = 0; k < corners.count; ++k) {
+      point.n[k] = shape.n[k];
       point.dx[k] = shape.dx[k];
       point.dy[k] = shape.dy[k];
       point.potential += shape.n[k] * unknowns[k];
@@ -117,32 +124,39 @@ void AddIntegrals(const ElementField& field, Accumulated& sums) {
 }
 
 // The virtual-work force on each node: what moving the node alone, its
-// elements deforming with nodal potentials held, does to the solve's
-// functional (the field's energy less the coils' J a), per unit
-// displacement, and its moment about the origin. For the element's corner k,
-// with g = N_k:
-//   -integral of T grad g                      the field's energy
-//   +J integral of (a - mean a) grad g dA      a coil's J a, its ampere-turns
-//                                              kept as its area changes
-// `current_density` and `mean_potential` are those of the element's region.
+// elements deforming with nodal potentials held, does to the field's energy,
+// per unit displacement (-integral of T grad N_k over its elements), and its
+// moment about the origin; less the node's share (N_k) of the Lorentz force
+// J x B on a coil's current, which goes to the coil whole. What stays at a
+// node is the force on magnetisation: on a magnet, on iron, above all along
+// their surfaces.
 struct NodalForces {
   std::vector<double> x, y, torque;
 };
 
-void AddNodalForces(const ElementField& field, const SolverElement& element, double current_density,
-                    double mean_potential, NodalForces& forces) {
+// Adds the element's share to `forces` and its Lorentz force to `sums`.
+void AddElementForces(const ElementField& field, const SolverElement& element,
+                      double current_density, bool axisymmetric, NodalForces& forces,
+                      Accumulated& sums) {
   for (int p = 0; p < field.count; ++p) {
     const FieldPoint& point = field.points[p];
-    const double source = current_density * point.area * (point.potential - mean_potential);
+    // J along +z or +phi: (-J By, J Bx), or (J Bz, -J Br) in (r, z).
+    const double sign = axisymmetric ? -1.0 : 1.0;
+    const double lx = -sign * current_density * point.by * point.weight;
+    const double ly = sign * current_density * point.bx * point.weight;
+    const double lorentz_torque = point.x * ly - point.y * lx;
+    sums.force_x += lx;
+    sums.force_y += ly;
+    sums.torque += lorentz_torque;
     for (int k = 0; k < field.corners; ++k) {
       const double gx = point.dx[k], gy = point.dy[k];
       const double tx = point.stress[0][0] * gx + point.stress[0][1] * gy;
       const double ty = point.stress[1][0] * gx + point.stress[1][1] * gy;
       const auto node = static_cast<std::size_t>(element.nodes[k]);
-      forces.x[node] += source * gx - point.weight * tx;
-      forces.y[node] += source * gy - point.weight * ty;
-      forces.torque[node] +=
-          source * (point.x * gy - point.y * gx) - point.weight * (point.x * ty - point.y * tx);
+      forces.x[node] -= point.weight * tx + point.n[k] * lx;
+      forces.y[node] -= point.weight * ty + point.n[k] * ly;
+      forces.torque[node] -=
+          point.weight * (point.x * ty - point.y * tx) + point.n[k] * lorentz_torque;
     }
   }
 }
@@ -226,42 +240,66 @@ SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
     sums.volume_b += volume * b;
     sums.max_b = std::max(sums.max_b, b);
   }
-  std::vector<double> mean_potential(region_count, 0);
-  for (std::size_t r = 0; r < region_count; ++r) {
-    if (region_sums[r].area > 0) mean_potential[r] = region_sums[r].flux_area / region_sums[r].area;
-  }
-
-  // The nodal forces: a second pass, as a coil needs its region's mean
-  // potential.
+  // The forces: a second pass, as the element's field is not kept.
   const std::size_t node_count = model.nodes.size();
   NodalForces forces{std::vector<double>(node_count, 0), std::vector<double>(node_count, 0),
                      std::vector<double>(node_count, 0)};
   for (const SolverElement& element : model.elements) {
     const auto region = static_cast<std::size_t>(element.region);
     evaluate(element);
-    AddNodalForces(field, element, laws.laws[region].current_density, mean_potential[region],
-                   forces);
+    AddElementForces(field, element, laws.laws[region].current_density, model.axisymmetric, forces,
+                     region_sums[region]);
   }
-  // Each node's force goes to the regions that take it.
+  // Each node's force goes to the regions that take it; a coil of mu0 that
+  // touches a magnet or iron keeps its Lorentz force alone, and what its
+  // nodes carry goes to the magnet or iron of highest rank that it touches.
   std::vector<int> rank(region_count);
   for (std::size_t r = 0; r < region_count; ++r) {
     rank[r] = NodeRank(laws.laws[r], model.regions[r].current);
   }
-  std::vector<std::int32_t> takers;
-  for (std::size_t node = 0; node < node_count; ++node) {
-    takers.clear();
-    int best = -1;
+  const auto magnetic = [&rank](std::size_t r) { return rank[r] >= 2; };
+  std::vector<std::int32_t> receiver(region_count);
+  for (std::size_t r = 0; r < region_count; ++r) receiver[r] = static_cast<std::int32_t>(r);
+  std::vector<std::int32_t> regions;
+  const auto regions_of = [&](std::size_t node) {
+    regions.clear();
     for (const std::int32_t e : node_elements.of(static_cast<std::int32_t>(node))) {
       const std::int32_t region = model.elements[static_cast<std::size_t>(e)].region;
+      if (std::find(regions.begin(), regions.end(), region) == regions.end()) {
+        regions.push_back(region);
+      }
+    }
+  };
+  for (std::size_t node = 0; node < node_count; ++node) {
+    regions_of(node);
+    for (const std::int32_t coil : regions) {
+      const auto c = static_cast<std::size_t>(coil);
+      if (magnetic(c) || model.regions[c].current == 0) continue;
+      for (const std::int32_t other : regions) {
+        const auto o = static_cast<std::size_t>(other);
+        const auto& current = receiver[c];
+        if (magnetic(o) &&
+            (current == coil || rank[o] > rank[static_cast<std::size_t>(current)] ||
+             (rank[o] == rank[static_cast<std::size_t>(current)] && other < current))) {
+          receiver[c] = other;
+        }
+      }
+    }
+  }
+  std::vector<std::int32_t> takers;
+  for (std::size_t node = 0; node < node_count; ++node) {
+    regions_of(node);
+    takers.clear();
+    int best = -1;
+    for (const std::int32_t region : regions) {
       const int node_rank = rank[static_cast<std::size_t>(region)];
       if (node_rank > best) best = node_rank, takers.clear();
-      if (node_rank == best && std::find(takers.begin(), takers.end(), region) == takers.end()) {
-        takers.push_back(region);
-      }
+      if (node_rank == best) takers.push_back(region);
     }
     const double share = takers.empty() ? 0.0 : 1.0 / static_cast<double>(takers.size());
     for (const std::int32_t region : takers) {
-      Accumulated& sums = region_sums[static_cast<std::size_t>(region)];
+      Accumulated& sums =
+          region_sums[static_cast<std::size_t>(receiver[static_cast<std::size_t>(region)])];
       sums.force_x += share * forces.x[node];
       sums.force_y += share * forces.y[node];
       sums.torque += share * forces.torque[node];

@@ -14,14 +14,15 @@
 // The force on a region is the virtual work of moving it rigidly, in its
 // weighted stress form: g is 1 on the region's nodes and 0 elsewhere,
 // interpolated by the shape functions, and
-//   F = -integral of T grad g + (a coil's term),
-//   torque = -integral of (x (T grad g)_y - y (T grad g)_x) + (a coil's term)
+//   F = -integral of T grad g,
+//   torque = -integral of (x (T grad g)_y - y (T grad g)_x)
 // over the elements about it, with T = H B^T - w' I the stress of each
-// element's own law and a coil keeping its ampere-turns as it deforms. A node
-// that regions share goes to one of them: a magnet before iron before a
-// region of mu0, a coil before a region without current (shared equally
-// between equals); so the forces of all regions add up to 0, and a region in
-// air has all its nodes. A group's force is that of its regions. An
+// element's own law. A node that regions share goes to one of them: a magnet
+// before iron before a region of mu0, a coil before a region without current
+// (shared equally between equals); so the forces of all regions add up to 0,
+// and a region in air has all its nodes. A coil of mu0 that touches a magnet
+// or iron gets its Lorentz force J x B, and the rest of its nodes' force goes
+// to the magnet or iron. A group's force is that of its regions. An
 // axisymmetric part's force is along the axis alone, weighted by 2 pi r; its
 // radial force and torque are 0. solve_summary.cpp says why.
 #pragma once

@@ -6,7 +6,9 @@
 // regions'; a region centred in a symmetric field pushed neither way.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -277,6 +279,61 @@ TEST(SolveSummary, RegionInASymmetricFieldHasNoForce) {
   EXPECT_NEAR(iron.torque, 0, 1e-9 * left.force_x);
   EXPECT_NEAR(right.force_x, -left.force_x, 1e-9 * left.force_x);
   EXPECT_NEAR(right.force_y, left.force_y, 1e-9 * left.force_x);
+}
+
+// J x B over a region's elements from their centroid B: (-J By, J Bx), or
+// (J Bz, -J Br) in an axisymmetric model.
+std::array<double, 2> LorentzForce(const SolverModel& model, const SolveResult& result,
+                                   std::size_t region) {
+  double area = 0;
+  for (std::size_t e = 0; e < model.elements.size(); ++e) {
+    if (static_cast<std::size_t>(model.elements[e].region) != region) continue;
+    const double r = result.centroid[e][0];
+    area += model.axisymmetric ? result.volume[e] / (2 * kPi * r) : result.volume[e];
+  }
+  const double j = model.regions[region].current / area;
+  const double sign = model.axisymmetric ? -1 : 1;
+  std::array<double, 2> force = {0, 0};
+  for (std::size_t e = 0; e < model.elements.size(); ++e) {
+    if (static_cast<std::size_t>(model.elements[e].region) != region) continue;
+    force[0] -= sign * j * result.element_b[e][1] * result.volume[e];
+    force[1] += sign * j * result.element_b[e][0] * result.volume[e];
+  }
+  return force;
+}
+
+// A coil of mu0 beside iron and a magnet is pushed by J x B, as a planar
+// triangle's one quadrature point gives it exactly; a coil in air by the
+// virtual work, which comes near J x B, in either kind of model.
+TEST(SolveSummary, CoilForceIsTheLorentzForce) {
+  for (const bool axisymmetric : {false, true}) {
+    SCOPED_TRACE(axisymmetric ? "axisymmetric" : "planar");
+    SolverModel model = Actuator(true, axisymmetric, false);
+    // Region 6, a coil in air above the rest: cells 5 and 6 of row 10.
+    for (SolverElement& element : model.elements) {
+      const double y = model.nodes[element.nodes[0]].y + model.nodes[element.nodes[2]].y;
+      const double x = model.nodes[element.nodes[0]].x + model.nodes[element.nodes[1]].x;
+      if (y > 2 * 0.1 && y < 2 * 0.11 && x > 2 * 0.06 && x < 2 * 0.08) element.region = 5;
+    }
+    model.regions.push_back({.material = 0, .current = 3000});
+    const SolveResult result = SolveMagnetostatics(model, {});
+    const SolveSummary summary = SummariseSolve(model, result, {});
+    for (const std::size_t coil : {3u, 4u, 5u}) {
+      SCOPED_TRACE("region " + summary.regions[coil].label);
+      const std::array<double, 2> lorentz = LorentzForce(model, result, coil);
+      const double size = std::hypot(lorentz[0], lorentz[1]);
+      std::printf("%s coil %zu: J x B (%.6g, %.6g), summary (%.6g, %.6g)\n",
+                  axisymmetric ? "axisymmetric" : "planar", coil + 1, lorentz[0], lorentz[1],
+                  summary.regions[coil].force_x, summary.regions[coil].force_y);
+      ASSERT_GT(size, 1);
+      // The air about region 6 is coarse: 2 cells of 1 cm.
+      const double tolerance = coil == 5 ? 0.2 * size : axisymmetric ? 0.05 * size : 1e-12 * size;
+      if (!axisymmetric) {
+        EXPECT_NEAR(summary.regions[coil].force_x, lorentz[0], tolerance);
+      }
+      EXPECT_NEAR(summary.regions[coil].force_y, lorentz[1], tolerance);
+    }
+  }
 }
 
 }  // namespace
