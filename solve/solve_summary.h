@@ -1,0 +1,69 @@
+// A summary of a solve, per region, per group of regions and over the whole
+// model: its area, ampere-turns, stored energy and co-energy, |B|, the flux
+// per turn, and the force and torque on it.
+//
+// Energy and co-energy integrate each region's law over its elements at the
+// solve's quadrature points (2 pi r weighted in an axisymmetric model):
+//   linear     w = B^2 / 2 mu,                 w' = mu H^2 / 2
+//   curve      w = integral of H dB from 0,    w' = B H - w
+//   magnet     w = nu |B - Br|^2 / 2,          w' = mu H^2 / 2 + Br . H
+// A magnet's energy is counted from its remanent state (B = Br, H = 0); its
+// co-energy is the one whose derivative with the magnet's angle, at fixed
+// currents, is the torque on it.
+//
+// The force on a region is the virtual work of moving it rigidly, in its
+// weighted stress form: g is 1 on the region's nodes and 0 elsewhere,
+// interpolated by the shape functions, and
+//   F = -integral of T grad g,
+//   torque = -integral of (x (T grad g)_y - y (T grad g)_x)
+// over the elements about it, with T = H B^T - w' I the stress of each
+// element's own law. A node that regions share goes to one of them: a magnet
+// before iron before a region of mu0, a coil before a region without current
+// (shared equally between equals); so the forces of all regions add up to 0,
+// and a region in air has all its nodes. A coil of mu0 that touches a magnet
+// or iron gets its Lorentz force J x B, and the rest of its nodes' force goes
+// to the magnet or iron. A group's force is that of its regions. An
+// axisymmetric part's force is along the axis alone, weighted by 2 pi r; its
+// radial force and torque are 0. solve_summary.cpp says why.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "solve/solver_model.h"
+
+namespace sheet {
+
+struct RegionSummary {
+  std::string label;          // the region number ("3"), a group ("2+5"), or "total"
+  std::string kind;           // "COIL", "PMAG" or ""; "group" for a group; "" for total
+  std::int32_t material = 0;  // the user's material number; 0: none (groups, total)
+  double area = 0;            // m2 of the cross-section
+  double ampere_turns = 0;    // A
+  double energy = 0;          // J/m planar, J axisymmetric (whole ring)
+  double coenergy = 0;        // same units
+  // T: the mean of the elements' |B| (at their centroids) weighed by their
+  // volumes, and the largest.
+  double mean_b = 0, max_b = 0;
+  // The area-weighted mean potential: planar Wb/m (mean A_z), axisymmetric
+  // Wb (mean flux function).
+  double flux_per_turn = 0;
+  // N/m planar; axisymmetric force_x = 0 (a ring's radial forces cancel) and
+  // force_y the axial force in N.
+  double force_x = 0, force_y = 0;
+  double torque = 0;  // about the origin, N m/m planar; 0 axisymmetric
+};
+
+struct SolveSummary {
+  std::vector<RegionSummary> regions;  // one per region, in region order
+  std::vector<RegionSummary> groups;   // one per group asked for
+  RegionSummary total;                 // sums over all regions
+};
+
+// `groups`: each a list of 0-based region indices. The result is that of a
+// solve of `model`.
+SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
+                            const std::vector<std::vector<std::int32_t>>& groups);
+
+}  // namespace sheet

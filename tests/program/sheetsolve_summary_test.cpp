@@ -1,0 +1,263 @@
+// sheetsolve's Model_summary.csv at the program's edge, on the example's
+// solver files: its header and rows (text fields exactly, numbers as the
+// shortest text that reads back as itself, near the Linux build's values,
+// which a Windows build that factorises with another library matches to
+// 1e-9 of each column's largest), the axisymmetric header, --force-on and its
+// usage errors, -v's totals, and the summary left as it was when a solve
+// fails or any of the five files cannot be replaced.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "tests/support/example_model.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_dir.h"
+
+namespace sheet::testing {
+namespace {
+
+const std::vector<std::string> kOutputs = {"at-nresl-struct.tmp", "at-eresl-struct.tmp",
+                                           "t-felm-cntr.tmp", "t-felm-vole.tmp",
+                                           "Model_summary.csv"};
+
+const std::string kPlanarHeader =
+    "region,kind,material,area (m2),ampere-turns (A),energy (J/m),coenergy (J/m),mean |B| (T),"
+    "max |B| (T),flux per turn (Wb/m),force x (N/m),force y (N/m),torque (N m/m)";
+const std::string kAxisymmetricHeader =
+    "region,kind,material,area (m2),ampere-turns (A),energy (J),coenergy (J),mean |B| (T),"
+    "max |B| (T),flux per turn (Wb),force r (N),force z (N),torque (N m)";
+
+// The example solved with --force-on 3,4 by the Linux build.
+const std::vector<std::string> kExampleRows = {
+    "1,,1,0.0030479999999999414,0,0.5869219857873738,0.5869219857873738,0.011236014258518903,0."
+    "142195924701265,-0.0005505014547659305,0.0693507154949451,0.00615905218930232,-0."
+    "02223994372316554",
+    "2,,2,0.0012800000000000055,0,0.006777683130602424,0.006915335733215259,0.20963826051472026,0."
+    "4488970704548366,-0.0009293345907218934,0.5627200978001964,-5.1772992484381355,-0."
+    "2042201392581952",
+    "3,COIL,3,9.599999999999999e-05,2.5,0.04858635399555495,0.04858635399555494,0."
+    "033732811400258675,0.05097951846519243,-0.002822517871437024,0.07453758746124733,-6."
+    "082268036533371e-07,-0.002236140499652948",
+    "4,COIL,3,9.599999999999999e-05,-2.5,0.046722081956237234,0.046722081956237234,0."
+    "03293233313282418,0.05087676354722865,0.00015882010889221873,-0.06715572352330869,-2."
+    "452718572405581e-09,0.002014671686690487",
+    "5,PMAG,4,8.000000000000003e-05,0,0.15152464380546138,-1.5396447772159096,0.3296005393888581,0."
+    "3367443300570228,-0.0013316896901491143,-0.6399463986892614,-0.026056953550715106,0."
+    "019187788330140586",
+    "6,,5,2e-04,0,0.001231578827259932,0.0012813587049985108,0.2368780238315607,0.2647583268938033,"
+    "-0.001181042751497582,0.0004937214561419605,5.197197760479073,0.20749376346418352",
+    "3+4,group,,0.00019199999999999998,0,0.09530843595179218,0.09530843595179217,0."
+    "03333257226654143,0.05097951846519243,-0.0013318488812724028,0.007381863937938646,-6."
+    "106795222257427e-07,-0.00022146881296246108",
+    "total,,,0.004799999999999946,0,0.8417643275024898,-0.84921766103853,0.0797349680648769,0."
+    "4488970704548366,-0.0007220698793679874,-3.924595023963029e-14,8.881784197001252e-16,8."
+    "881784197001252e-16",
+};
+
+void PrepareExample(const TempDir& dir) {
+  WriteModelInputs(dir);
+  const RunResult prep = RunIn(dir.path(), SHEETPREP_PATH);
+  ASSERT_EQ(prep.exit_status, 0) << prep.standard_error;
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = text.find(separator, start)) != std::string::npos;) {
+    parts.push_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// The table's lines, each checked to end in CR LF.
+std::vector<std::string> TableLines(const std::string& table) {
+  EXPECT_TRUE(table.size() >= 2 && table.substr(table.size() - 2) == "\r\n");
+  std::vector<std::string> lines = Split(table, "\r\n");
+  lines.pop_back();  // after the last line end
+  for (const std::string& line : lines) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  return lines;
+}
+
+double Number(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+  return value;
+}
+
+std::string Shortest(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// Rows of fields: the first three exactly, the numbers written shortest and
+// within 1e-9 of their column's largest.
+void ExpectRowsNear(const std::vector<std::string>& rows,
+                    const std::vector<std::string>& expected_rows) {
+  ASSERT_EQ(rows.size(), expected_rows.size());
+  std::vector<std::vector<std::string>> fields, expected;
+  for (const std::string& row : rows) fields.push_back(Split(row, ","));
+  for (const std::string& row : expected_rows) expected.push_back(Split(row, ","));
+  for (std::size_t column = 0; column < expected[0].size(); ++column) {
+    double largest = 0;
+    if (column >= 3) {
+      for (const auto& row : expected) largest = std::max(largest, std::fabs(Number(row[column])));
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      ASSERT_EQ(fields[r].size(), expected[r].size()) << rows[r];
+      const std::string& field = fields[r][column];
+      if (column < 3) {
+        EXPECT_EQ(field, expected[r][column]) << "row " << r << ", column " << column;
+        continue;
+      }
+      EXPECT_EQ(Shortest(Number(field)), field);
+      EXPECT_NEAR(Number(field), Number(expected[r][column]), 1e-9 * largest)
+          << "row " << r << ", column " << column;
+    }
+  }
+}
+
+TEST(SheetsolveSummary, TableOfTheExample) {
+  TempDir dir;
+  PrepareExample(dir);
+  const RunResult solve = RunIn(dir.path(), SHEETSOLVE_PATH, {"--force-on", "3,4"});
+  ASSERT_EQ(solve.exit_status, 0) << solve.standard_error;
+  EXPECT_EQ(solve.standard_error, "");
+  std::vector<std::string> lines = TableLines(dir.Read("Model_summary.csv"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], kPlanarHeader);
+  ExpectRowsNear({lines.begin() + 1, lines.end()}, kExampleRows);
+}
+
+// Axisymmetric: the units of a ring, and neither radial force nor torque.
+TEST(SheetsolveSummary, AxisymmetricTable) {
+  TempDir dir;
+  PrepareExample(dir);
+  const RunResult solve = RunIn(dir.path(), SHEETSOLVE_PATH, {"--axisymmetric", "--force-on", "5"});
+  ASSERT_EQ(solve.exit_status, 0) << solve.standard_error;
+  const std::vector<std::string> lines = TableLines(dir.Read("Model_summary.csv"));
+  ASSERT_EQ(lines.size(), 1u + 6 + 1 + 1);
+  EXPECT_EQ(lines[0], kAxisymmetricHeader);
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const std::vector<std::string> fields = Split(lines[k], ",");
+    ASSERT_EQ(fields.size(), 13u) << lines[k];
+    EXPECT_EQ(fields[10], "0") << lines[k];
+    EXPECT_EQ(fields[12], "0") << lines[k];
+  }
+  // The group of region 5 alone is region 5's row but for its name and kind.
+  EXPECT_EQ(lines[7].substr(0, 9), "5,group,,");
+  EXPECT_EQ(lines[7].substr(9), lines[5].substr(lines[5].find(",4,") + 3));
+  EXPECT_EQ(lines[8].substr(0, 8), "total,,,");
+}
+
+TEST(SheetsolveSummary, VerboseTotals) {
+  TempDir dir;
+  PrepareExample(dir);
+  for (const bool axisymmetric : {false, true}) {
+    std::vector<std::string> arguments = {"-v", "--force-on", "3,4", "--force-on", "2"};
+    if (axisymmetric) arguments.push_back("--axisymmetric");
+    const RunResult solve = RunIn(dir.path(), SHEETSOLVE_PATH, arguments);
+    ASSERT_EQ(solve.exit_status, 0) << solve.standard_error;
+    std::vector<std::string> lines = Split(solve.standard_error, "\n");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), "");
+    EXPECT_EQ(lines[lines.size() - 3].rfind("sheetsolve: solved 1271 nodes", 0), 0u);
+    const std::string& totals = lines[lines.size() - 2];
+    SCOPED_TRACE(totals);
+    // The same numbers as the table's total and group rows.
+    const std::vector<std::string> table = TableLines(dir.Read("Model_summary.csv"));
+    const std::vector<std::string> total = Split(table[9], ",");
+    const std::vector<std::string> coils = Split(table[7], ",");
+    const std::vector<std::string> iron = Split(table[8], ",");
+    if (axisymmetric) {
+      EXPECT_EQ(totals, "sheetsolve: energy " + total[5] + " J, coenergy " + total[6] +
+                            " J, total force z " + total[11] + " N; 3+4: force z " + coils[11] +
+                            " N; 2: force z " + iron[11] + " N");
+    } else {
+      EXPECT_EQ(totals, "sheetsolve: energy " + total[5] + " J/m, coenergy " + total[6] +
+                            " J/m, total force (" + total[10] + ", " + total[11] +
+                            ") N/m; 3+4: force (" + coils[10] + ", " + coils[11] +
+                            ") N/m, torque " + coils[12] + " N m/m; 2: force (" + iron[10] + ", " +
+                            iron[11] + ") N/m, torque " + iron[12] + " N m/m");
+    }
+  }
+}
+
+TEST(SheetsolveSummary, ForceOnUsageErrorsWriteNothing) {
+  struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string message;  // after "sheetsolve: ", before " (usage: ..."
+  };
+  const UsageCase cases[] = {
+      {{"--force-on"}, "--force-on needs region numbers"},
+      {{"--force-on", ""}, "--force-on needs region numbers"},
+      {{"--force-on", "2,,5"}, "--force-on takes region numbers separated by commas, not \"2,,5\""},
+      {{"--force-on", "2,"}, "--force-on takes region numbers separated by commas, not \"2,\""},
+      {{"--force-on", ",2"}, "--force-on takes region numbers separated by commas, not \",2\""},
+      {{"--force-on", "2;5"}, "--force-on takes region numbers separated by commas, not \"2;5\""},
+      {{"--force-on", "0"}, "--force-on takes region numbers separated by commas, not \"0\""},
+      {{"--force-on", "-1"}, "--force-on takes region numbers separated by commas, not \"-1\""},
+      {{"--force-on", " 2"}, "--force-on takes region numbers separated by commas, not \" 2\""},
+      {{"--force-on", "99999999999"},
+       "--force-on takes region numbers separated by commas, not \"99999999999\""},
+      {{"--force-on", "2", "--force-on", "1,7"},
+       "--force-on names region 7, but the model has regions 1 to 6"},
+      {{"-v", "--force-on", "9"}, "--force-on names region 9, but the model has regions 1 to 6"},
+  };
+  for (const UsageCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    PrepareExample(dir);
+    for (const std::string& name : kOutputs) dir.Write(name, "earlier " + name);
+    const std::vector<std::string> files = dir.List();
+    const RunResult run = RunIn(dir.path(), SHEETSOLVE_PATH, c.arguments);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.standard_error.rfind("sheetsolve: " + c.message + " (usage: sheetsolve ", 0), 0u)
+        << run.standard_error;
+    EXPECT_NE(run.standard_error.find(" [--force-on LIST]"), std::string::npos);
+    EXPECT_EQ(std::count(run.standard_error.begin(), run.standard_error.end(), '\n'), 1);
+    EXPECT_EQ(dir.List(), files);
+    for (const std::string& name : kOutputs) EXPECT_EQ(dir.Read(name), "earlier " + name);
+  }
+}
+
+// A solve that fails, or a summary that cannot be replaced (a directory of
+// its name), leaves all five outputs as they were.
+TEST(SheetsolveSummary, FailureLeavesTheEarlierSummary) {
+  for (const bool directory : {false, true}) {
+    SCOPED_TRACE(directory ? "the summary a directory" : "no convergence");
+    TempDir dir;
+    PrepareExample(dir);
+    for (const std::string& name : kOutputs) {
+      if (!directory || name != "Model_summary.csv") dir.Write(name, "earlier " + name);
+    }
+    if (directory) {
+      ASSERT_EQ(::mkdir((dir / "Model_summary.csv").c_str(), 0755), 0);
+    }
+    std::vector<std::string> arguments = {"-v", "--force-on", "3"};
+    if (!directory) arguments.insert(arguments.end(), {"--max-iterations", "1"});
+    const RunResult run = RunIn(dir.path(), SHEETSOLVE_PATH, arguments);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_NE(run.standard_error.find(directory ? "sheetsolve: Model_summary.csv: "
+                                                : "sheetsolve: the Newton solve did not converge"),
+              std::string::npos)
+        << run.standard_error;
+    for (const std::string& name : kOutputs) {
+      if (!directory || name != "Model_summary.csv") {
+        EXPECT_EQ(dir.Read(name), "earlier " + name);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sheet::testing
