@@ -143,10 +143,15 @@ class Region:
 
 
 class Case:
-    def __init__(self, name, geo, regions, bound, numbers=None, axisymmetric=False):
+    """force_on: the region numbers of a rigid part whose force both solvers
+    give (planar cases only), its neighbours all linear."""
+
+    def __init__(self, name, geo, regions, bound, numbers=None, axisymmetric=False,
+                 force_on=None):
         self.name, self.geo, self.regions, self.bound = name, geo, regions, bound
         self.numbers = numbers or {}
         self.axisymmetric = axisymmetric
+        self.force_on = force_on or []
 
 
 IRON = SaturatingIron("Saturating iron", 1.8, 3000)
@@ -347,8 +352,12 @@ def write_getdp_case(case, areas, directory, scratch):
             f"  Domain = {group(everything)};",
             f"  Boundary = {group([OUTER_BOUNDARY])};"]
     text += [f"  {name} = {group(numbers)};" for name, numbers in kinds.items()]
+    if case.force_on:
+        text += [f"  ForcePart = {group(case.force_on)};",
+                 f"  ForceLayer = {group([k for k in everything if k not in case.force_on])};"]
     text += ["}"] + lists + ["Function {"] + [f"  {line}" for line in functions] + ["}"]
-    text += [f"nl_tolerance = {NEWTON_TOLERANCE!r};", f"nl_steps = {NEWTON_STEPS};"]
+    text += [f"nl_tolerance = {NEWTON_TOLERANCE!r};", f"nl_steps = {NEWTON_STEPS};",
+             f"force_on = {1 if case.force_on else 0};"]
     formulation = ("magnetostatics_axisymmetric.pro" if case.axisymmetric
                    else "magnetostatics_planar.pro")
     text.append(f'Include "{os.path.join(directory, formulation)}";')

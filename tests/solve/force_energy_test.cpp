@@ -81,11 +81,12 @@ struct Solved {
   SolveSummary summary;
 };
 
-// Meshes disks.geo with the parameters, gives the regions and materials and
-// solves (linear: one Newton step).
+// Meshes disks.geo with the parameters, gives the regions and materials,
+// solves (linear: one Newton step) and summarises with the groups.
 Solved SolveDisks(const std::vector<GmshParameter>& parameters,
                   std::vector<SolverMaterial> materials, std::vector<SolverRegion> regions,
-                  bool axisymmetric = false) {
+                  bool axisymmetric = false,
+                  const std::vector<std::vector<std::int32_t>>& groups = {}) {
   const testing::TempDir dir;
   Solved solved;
   solved.model = testing::MeshWithGmsh(dir.path(), kDisks, parameters);
@@ -94,7 +95,7 @@ Solved SolveDisks(const std::vector<GmshParameter>& parameters,
   solved.model.regions = std::move(regions);
   solved.result = SolveMagnetostatics(solved.model, SolveOptions{});
   EXPECT_EQ(solved.result.newton_steps, 1);
-  solved.summary = SummariseSolve(solved.model, solved.result, {});
+  solved.summary = SummariseSolve(solved.model, solved.result, groups);
   return solved;
 }
 
@@ -108,7 +109,8 @@ struct WirePair {
 
 // Wires of radius 2 mm, 20 mm apart, in a disk of 0.5 m: the force on each
 // against the closed form with the disk's images (which change it by about
-// 1e-3 here), the two opposite.
+// 1e-3 here), the two opposite: the force on the pair as a group is the sum
+// of the two.
 TEST(SolveForceEnergy, TwoParallelWires) {
   constexpr double a = 0.002, d = 0.02, R = 0.5;
   for (const WirePair pair :
@@ -127,7 +129,8 @@ TEST(SolveForceEnergy, TwoParallelWires) {
                                      {testing::LinearMaterial(1)},
                                      {{.material = 0, .current = pair.current1},
                                       {.material = 0, .current = pair.current2},
-                                      {.material = 0}});
+                                      {.material = 0}},
+                                     false, {{0, 1}});
     const std::vector<LineCurrent> wires = {{-d / 2, 0, pair.current1}, {d / 2, 0, pair.current2}};
     const double open_space = kMu0 * pair.current1 * pair.current2 / (2 * kPi * d);
     const std::string name = "two wires, " + std::to_string(static_cast<int>(pair.current1)) +
@@ -150,6 +153,7 @@ TEST(SolveForceEnergy, TwoParallelWires) {
     std::printf("%s: sum of the forces %.3g N/m, %.2e of either\n", name.c_str(), sum,
                 std::fabs(sum / regions[0].force_x));
     EXPECT_LT(std::fabs(sum), pair.bound * std::fabs(regions[0].force_x));
+    EXPECT_NEAR(solved.summary.groups[0].force_x, sum, 1e-9 * std::fabs(regions[0].force_x));
   }
 }
 
