@@ -15,24 +15,33 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
+// The force is the derivative of the solve's own functional, the field's
+// energy less the coils' sum of J a, at its quadrature points, when the
+// part's nodes move and the layer's deform with nodal potentials held: so
+// it is the virtual work of the discrete model, whatever the elements.
+//
 // The stress of the layer is that of its own law, T = H B^T - w' I, as the
-// derivative of the energy of the deformed layer gives it (the virtual
-// displacement moves the part's nodes with the layer's nodes held, and the
-// layer's B changes with its shape at fixed nodal potentials). Where the
-// layer is air this is the vacuum stress (B B^T - |B|^2 I / 2) / mu0, and
-// with linear triangles the result is the virtual work exactly. Where the
-// layer is iron (a coil in a slot, a region that touches iron) the vacuum
-// stress of the iron's B counts the iron's magnetisation as current of the
-// part: a wire of the iron's permeability inside linear iron gets mu_r times
-// its force. The law's own stress gives J x B there, the force on the wire.
+// derivative of the deformed layer's energy gives it. Where the layer is air
+// this is the vacuum stress (B B^T - |B|^2 I / 2) / mu0. Where it is iron (a
+// coil in a slot, a region that touches iron) the vacuum stress of the iron's
+// B would count the iron's magnetisation as current of the part: two wires
+// in a medium of mu_r 100 got 100 times their force with it (1.0e5 N/m for
+// 1001 N/m, an error of 1e-3 with the law's own stress).
+//
+// A coil in the layer keeps its ampere-turns as its area changes, which adds
+// J integral of (a - mean a) grad g: without it the region about two wires
+// got 2% of their force, with it 0.1%.
 
 // One quadrature point of an element, with what the summary needs of it.
 struct FieldPoint {
   double weight = 0;  // w |J| rho: volume, m^3 (planar: m^2 times 1 m)
   double area = 0;    // w |J|: cross-section, m^2
   double x = 0, y = 0;
-  double dx[4] = {0, 0, 0, 0}, dy[4] = {0, 0, 0, 0};
+  double n[4] = {0, 0, 0, 0}, dx[4] = {0, 0, 0, 0}, dy[4] = {0, 0, 0, 0};
+  double potential = 0;  // A_z, or the flux function 2 pi r A_phi
+  double energy = 0, coenergy = 0;
   double stress[2][2] = {{0, 0}, {0, 0}};  // H B^T - w' I
+  double twist = 0;                        // (B x H)_z: a magnet's H leaves B's direction
 };
 
 struct ElementField {
@@ -58,71 +67,76 @@ std::vector<double> NodalUnknowns(const SolverModel& model, const SolveResult& r
   return unknowns;
 }
 
-// Energy and co-energy densities and the stress at B, under `law`.
-struct PointResponse {
-  double energy = 0, coenergy = 0;
-  double stress[2][2] = {{0, 0}, {0, 0}};
-};
-
-PointResponse RespondAt(const RegionLaw& law, double bx, double by) {
-  FieldResponse response;
-  Respond(law, bx, by, response);
-  PointResponse point;
-  point.energy = response.energy;
-  point.coenergy = response.hx * bx + response.hy * by - response.energy;
-  point.stress[0][0] = response.hx * bx - point.coenergy;
-  point.stress[0][1] = response.hx * by;
-  point.stress[1][0] = response.hy * bx;
-  point.stress[1][1] = response.hy * by - point.coenergy;
-  return point;
-}
-
-// Adds the element's quadrature points to `field` and its energy, co-energy
-// and area-weighted potential to `sums`.
-void IntegrateField(const ElementCorners& corners, const double* unknowns, const RegionLaw& law,
-                    bool axisymmetric, ElementField& field, Accumulated& sums) {
+// The element's field at its quadrature points (those of the solve).
+void EvaluateField(const ElementCorners& corners, const double* unknowns, const RegionLaw& law,
+                   bool axisymmetric, ElementField& field) {
   field.corners = corners.count;
   field.count = 0;
   ShapeValues shape;
+  FieldResponse response;
   for (const QuadraturePoint& q : QuadratureRule(corners.count, axisymmetric)) {
     EvaluateShape(corners, q.xi, q.eta, shape);
     const auto [bx, by] = FluxDensityAt(corners, unknowns, axisymmetric, {q.xi, q.eta});
-    const PointResponse response = RespondAt(law, bx, by);
+    Respond(law, bx, by, response);
     FieldPoint& point = field.points[field.count++];
     point.area = q.weight * shape.area_factor;
     point.weight = point.area * (axisymmetric ? kTwoPi * shape.x : 1.0);
     point.x = shape.x;
     point.y = shape.y;
-    double potential = 0;
+    point.potential = 0;
     for (int k = 0; k < corners.count; ++k) {
+      point.n[k] = shape.n[k];
       point.dx[k] = shape.dx[k];
       point.dy[k] = shape.dy[k];
-      potential += shape.n[k] * unknowns[k];
+      point.potential += shape.n[k] * unknowns[k];
     }
-    if (axisymmetric) potential *= kTwoPi * shape.x;
-    std::copy(&response.stress[0][0], &response.stress[0][0] + 4, &point.stress[0][0]);
-    sums.area += point.area;
-    sums.energy += point.weight * response.energy;
-    sums.coenergy += point.weight * response.coenergy;
-    sums.flux_area += point.area * potential;
+    if (axisymmetric) point.potential *= kTwoPi * shape.x;
+    point.energy = response.energy;
+    point.coenergy = response.hx * bx + response.hy * by - response.energy;
+    point.stress[0][0] = response.hx * bx - point.coenergy;
+    point.stress[0][1] = response.hx * by;
+    point.stress[1][0] = response.hy * bx;
+    point.stress[1][1] = response.hy * by - point.coenergy;
+    point.twist = response.hy * bx - response.hx * by;
   }
 }
 
-// -integral of T grad g over the element, g given at its corners, and the
-// moment of that about the origin.
-void AddForce(const ElementField& field, const double* g, Accumulated& sums) {
+void AddIntegrals(const ElementField& field, Accumulated& sums) {
   for (int p = 0; p < field.count; ++p) {
     const FieldPoint& point = field.points[p];
-    double gx = 0, gy = 0;
+    sums.area += point.area;
+    sums.energy += point.weight * point.energy;
+    sums.coenergy += point.weight * point.coenergy;
+    sums.flux_area += point.area * point.potential;
+  }
+}
+
+// The element's share of the virtual work of moving the part: g given at its
+// corners, `current_density` and `mean_potential` those of its region. The
+// terms, per unit displacement (or rotation about the origin):
+//   -integral of T grad g                      the field's energy
+//   +J integral of (a - mean a) grad g dA      a coil's J a, its ampere-turns
+//                                              kept as its area changes
+//   -integral of g (B x H)_z (torque)          a magnet's remanence, which
+//                                              keeps its direction as the
+//                                              layer turns
+void AddForce(const ElementField& field, const double* g, double current_density,
+              double mean_potential, Accumulated& sums) {
+  for (int p = 0; p < field.count; ++p) {
+    const FieldPoint& point = field.points[p];
+    double value = 0, gx = 0, gy = 0;
     for (int k = 0; k < field.corners; ++k) {
+      value += g[k] * point.n[k];
       gx += g[k] * point.dx[k];
       gy += g[k] * point.dy[k];
     }
     const double tx = point.stress[0][0] * gx + point.stress[0][1] * gy;
     const double ty = point.stress[1][0] * gx + point.stress[1][1] * gy;
-    sums.force_x -= point.weight * tx;
-    sums.force_y -= point.weight * ty;
-    sums.torque -= point.weight * (point.x * ty - point.y * tx);
+    const double source = current_density * point.area * (point.potential - mean_potential);
+    sums.force_x += source * gx - point.weight * tx;
+    sums.force_y += source * gy - point.weight * ty;
+    sums.torque += source * (point.x * gy - point.y * gx) -
+                   point.weight * (point.x * ty - point.y * tx + value * point.twist);
   }
 }
 
@@ -185,9 +199,32 @@ SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
   }
 
   std::vector<Accumulated> region_sums(region_count);
-  std::vector<Accumulated> group_forces(groups.size());
   ElementField field;
   double local[4] = {0, 0, 0, 0};
+  const auto evaluate = [&](const SolverElement& element) {
+    for (int k = 0; k < element.node_count; ++k) local[k] = unknowns[element.nodes[k]];
+    EvaluateField(CornersOf(model, element), local,
+                  laws.laws[static_cast<std::size_t>(element.region)], model.axisymmetric, field);
+  };
+  for (std::size_t e = 0; e < element_count; ++e) {
+    const SolverElement& element = model.elements[e];
+    evaluate(element);
+    Accumulated& sums = region_sums[static_cast<std::size_t>(element.region)];
+    AddIntegrals(field, sums);
+    const double volume = result.volume[e];
+    const double b = std::hypot(result.element_b[e][0], result.element_b[e][1]);
+    sums.volume += volume;
+    sums.volume_b += volume * b;
+    sums.max_b = std::max(sums.max_b, b);
+  }
+  std::vector<double> mean_potential(region_count, 0);
+  for (std::size_t r = 0; r < region_count; ++r) {
+    if (region_sums[r].area > 0) mean_potential[r] = region_sums[r].flux_area / region_sums[r].area;
+  }
+
+  // The forces: a second pass, as a coil in the layer needs its region's
+  // mean potential.
+  std::vector<Accumulated> group_forces(groups.size());
   // The other regions whose nodes the element has, each with its g.
   struct Neighbour {
     std::int32_t region = 0;
@@ -197,16 +234,6 @@ SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
   for (std::size_t e = 0; e < element_count; ++e) {
     const SolverElement& element = model.elements[e];
     const auto own = static_cast<std::size_t>(element.region);
-    const ElementCorners corners = CornersOf(model, element);
-    for (int k = 0; k < element.node_count; ++k) local[k] = unknowns[element.nodes[k]];
-    Accumulated& sums = region_sums[own];
-    IntegrateField(corners, local, laws.laws[own], model.axisymmetric, field, sums);
-    const double volume = result.volume[e];
-    const double b = std::hypot(result.element_b[e][0], result.element_b[e][1]);
-    sums.volume += volume;
-    sums.volume_b += volume * b;
-    sums.max_b = std::max(sums.max_b, b);
-
     // The element is in the layer of each other region that has one of
     // its nodes: g of that region is 1 on those nodes.
     neighbours.clear();
@@ -223,8 +250,14 @@ SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
         found->g[k] = 1;
       }
     }
+    bool evaluated = false;
+    const double current_density = laws.laws[own].current_density;
+    const auto add_force = [&](const double* g, Accumulated& sums) {
+      if (!evaluated) evaluate(element), evaluated = true;
+      AddForce(field, g, current_density, mean_potential[own], sums);
+    };
     for (const Neighbour& neighbour : neighbours) {
-      AddForce(field, neighbour.g, region_sums[static_cast<std::size_t>(neighbour.region)]);
+      add_force(neighbour.g, region_sums[static_cast<std::size_t>(neighbour.region)]);
     }
     for (std::size_t q = 0; q < groups.size(); ++q) {
       if (group_regions[q][own]) continue;
@@ -233,7 +266,7 @@ SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
       for (int k = 0; k < element.node_count; ++k) {
         if (group_nodes[q][element.nodes[k]]) g[k] = 1, touches = true;
       }
-      if (touches) AddForce(field, g, group_forces[q]);
+      if (touches) add_force(g, group_forces[q]);
     }
   }
 
