@@ -164,6 +164,10 @@ class OptionTable {
 
 }  // namespace
 
+std::string ProgramSynopsis(const ProgramDescription& program) {
+  return OptionTable(program).Synopsis();
+}
+
 void PrintProgramLine(const char* program, const std::string& text) {
   Print(stderr, std::string(program) + ": " + text + "\n");
 }

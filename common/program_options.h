@@ -99,6 +99,10 @@ struct ProgramOptions {
 std::optional<int> ParseProgramOptions(int argc, char** argv, const ProgramDescription& program,
                                        ProgramOptions& options);
 
+// The usage line that a usage error's message ends with:
+// "sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] MESH.msh".
+std::string ProgramSynopsis(const ProgramDescription& program);
+
 // Runs `run` and turns a failure into exit status 1, printing its reason
 // with -v. `run` returns the success summary line, printed with -v.
 template <typename Run>

@@ -44,6 +44,10 @@ inline constexpr const char* kElementVolumeFileName = "t-felm-vole.tmp";
 inline constexpr std::array<const char*, 4> kResultFileNames = {
     kNodeResultFileName, kElementResultFileName, kElementCentreFileName, kElementVolumeFileName};
 
+// sheetsolve's summary of a solve, per region, per group of regions and in
+// all: a table for a spreadsheet, replaced with the four result files.
+inline constexpr const char* kSummaryFileName = "Model_summary.csv";
+
 // What sheetpost and sheetview read, in this order: Ana.csv, Model.msh and
 // the four result files.
 inline constexpr std::array<const char*, 6> kPostInputNames = {

@@ -1,6 +1,6 @@
 // sheetsolve: solves the magnetic field of the model whose solver files
 // sheetprep wrote, and writes the result files that sheetpost and sheetview
-// read.
+// read, and the summary of the solve.
 #include "common/program_options.h"
 #include "solve/solve_options.h"
 #include "solve/solve_run.h"
@@ -8,9 +8,20 @@
 int main(int argc, char** argv) {
   sheet::SolveRunOptions solve;
   sheet::ProgramOptions options;
-  if (auto done = sheet::ParseProgramOptions(argc, argv, sheet::SolveProgram(solve), options)) {
-    return *done;
+  const sheet::ProgramDescription program = sheet::SolveProgram(solve);
+  if (auto done = sheet::ParseProgramOptions(argc, argv, program, options)) return *done;
+  std::string totals;
+  try {
+    const int status = sheet::RunProgram("sheetsolve", options, [&] {
+      sheet::SolveReport report = sheet::RunSolve(solve, options.verbose);
+      totals = std::move(report.totals);
+      return report.summary;
+    });
+    if (status == 0 && options.verbose) sheet::PrintProgramLine("sheetsolve", totals);
+    return status;
+  } catch (const sheet::ModelUsageError& error) {
+    sheet::PrintProgramLine("sheetsolve",
+                            error.message + " (usage: " + sheet::ProgramSynopsis(program) + ")");
+    return 2;
   }
-  return sheet::RunProgram("sheetsolve", options,
-                           [&] { return sheet::RunSolve(solve, options.verbose); });
 }

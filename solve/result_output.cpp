@@ -5,14 +5,16 @@
 #include "common/replacing_output.h"
 #include "formats/file_names.h"
 #include "formats/result_records.h"
+#include "solve/summary_table.h"
 
 namespace sheet {
 
-void WriteResultFiles(const SolveResult& result) {
+void WriteResultFiles(const SolveResult& result, const SolveSummary& summary, bool axisymmetric) {
   ReplacingOutput nodes(kNodeResultFileName);
   ReplacingOutput elements(kElementResultFileName);
   ReplacingOutput centres(kElementCentreFileName);
   ReplacingOutput volumes(kElementVolumeFileName);
+  ReplacingOutput table(kSummaryFileName);
 
   std::int32_t number = 0;
   for (const double value : result.potential) WriteNodeResult(nodes.out(), {++number, value});
@@ -27,10 +29,12 @@ void WriteResultFiles(const SolveResult& result) {
     WriteElementVolume(volumes.out(), {position, result.volume[e]});
   }
   WriteElementResult(elements.out(), {kEndMarker, {0.0, 0.0, 0.0}});
+  WriteSummaryTable(table.out(), summary, axisymmetric);
 
   // None is replaced unless each can be.
-  for (ReplacingOutput* output : {&nodes, &elements, &centres, &volumes}) output->Complete();
-  for (ReplacingOutput* output : {&nodes, &elements, &centres, &volumes}) output->Commit();
+  ReplacingOutput* const outputs[] = {&nodes, &elements, &centres, &volumes, &table};
+  for (ReplacingOutput* output : outputs) output->Complete();
+  for (ReplacingOutput* output : outputs) output->Commit();
 }
 
 }  // namespace sheet

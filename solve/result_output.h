@@ -1,16 +1,18 @@
-// The four result files of a solve, written in the layouts that sheetpost
-// and sheetview read (formats/result_records.h): per node its potential, per
-// element (Bx, By, 0), its centroid (x, y, 0) and its volume, record numbers
-// counting positions from 1, the node and the element results each closed by
-// an end marker. All four take the place of the earlier ones only when all
-// four are complete: a solve that fails leaves the earlier results as they
-// were.
+// The result files of a solve. The four that sheetpost and sheetview read are
+// written in their layouts (formats/result_records.h): per node its
+// potential, per element (Bx, By, 0), its centroid (x, y, 0) and its volume,
+// record numbers counting positions from 1, the node and the element results
+// each closed by an end marker. The fifth is the summary, Model_summary.csv
+// (solve/summary_table.h). All five take the place of the earlier ones only
+// when all five are complete: a solve that fails leaves the earlier results
+// as they were.
 #pragma once
 
+#include "solve/solve_summary.h"
 #include "solve/solver_model.h"
 
 namespace sheet {
 
-void WriteResultFiles(const SolveResult& result);
+void WriteResultFiles(const SolveResult& result, const SolveSummary& summary, bool axisymmetric);
 
 }  // namespace sheet

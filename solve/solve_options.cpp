@@ -1,5 +1,6 @@
 #include "solve/solve_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -11,8 +12,9 @@ namespace {
 constexpr const char* kAbout =
     "Reads the solver files that sheetprep wrote in the working directory, solves the\n"
     "magnetic field and writes the results at-nresl-struct.tmp, at-eresl-struct.tmp,\n"
-    "t-felm-cntr.tmp and t-felm-vole.tmp, which sheetpost and sheetview read. The\n"
-    "four are replaced only when all four are complete.\n"
+    "t-felm-cntr.tmp and t-felm-vole.tmp, which sheetpost and sheetview read, and\n"
+    "Model_summary.csv, the energy, flux and force per region. The five are replaced\n"
+    "only when all five are complete.\n"
     "Exit status 0 when the results are written, 1 at the first failure, 2 for a\n"
     "usage error.\n";
 
@@ -34,6 +36,24 @@ ArgumentError TakeIterations(const std::string& text, int& iterations) {
     return "--max-iterations takes a whole number from 1 to 10000, not \"" + text + "\"";
   }
   iterations = value;
+  return std::nullopt;
+}
+
+// "2,5": region numbers from 1, separated by commas.
+ArgumentError TakeRegionList(const std::string& text,
+                             std::vector<std::vector<std::int32_t>>& groups) {
+  std::vector<std::int32_t> group;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    std::int32_t number = 0;
+    const auto [stop, error] = std::from_chars(text.data() + start, text.data() + end, number);
+    if (error != std::errc() || stop != text.data() + end || start == end || number < 1) {
+      return "--force-on takes region numbers separated by commas, not \"" + text + "\"";
+    }
+    group.push_back(number);
+    start = end + 1;
+  }
+  groups.push_back(std::move(group));
   return std::nullopt;
 }
 
@@ -62,10 +82,17 @@ ProgramDescription SolveProgram(SolveRunOptions& options) {
                [&options](const std::string& text) {
                  return TakeIterations(text, options.max_iterations);
                }},
+              {"--force-on", "LIST",
+               "add a row to Model_summary.csv for the regions of LIST taken together (\"2,5\": "
+               "regions 2 and 5), with the force and torque on them; may be given again",
+               "region numbers",
+               [&options](const std::string& text) {
+                 return TakeRegionList(text, options.force_on);
+               }},
           },
       .verbose_help =
-          "say on standard error where a failure is, or each Newton step and a "
-          "summary",
+          "say on standard error where a failure is, or each Newton step, a "
+          "summary and the totals of Model_summary.csv",
   };
 }
 

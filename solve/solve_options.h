@@ -1,6 +1,10 @@
 // sheetsolve's command line: its table of options.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "common/program_options.h"
 
 namespace sheet {
@@ -9,6 +13,15 @@ struct SolveRunOptions {
   bool axisymmetric = false;
   double tolerance = 1e-8;
   int max_iterations = 50;
+  // Each --force-on: the region numbers of a group, as the user knows them.
+  std::vector<std::vector<std::int32_t>> force_on;
+};
+
+// A usage error that only the model shows: a region number of --force-on
+// that the model does not have. The program says it as it says the others,
+// with exit status 2 and nothing written.
+struct ModelUsageError {
+  std::string message;
 };
 
 // The program's description, whose options fill `options`.

@@ -5,16 +5,13 @@
 
 #include "common/program_options.h"
 #include "formats/solver_input_reader.h"
+#include "solve/message_numbers.h"
 #include "solve/result_output.h"
 #include "solve/solve_input.h"
+#include "solve/solve_summary.h"
 
 namespace sheet {
 namespace {
-
-std::string Shortest(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 std::string Fixed(double value, int decimals) {
   char text[64];
@@ -22,26 +19,78 @@ std::string Fixed(double value, int decimals) {
       text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr);
 }
 
+std::int64_t RegionNumber(const SolverModel& model, std::size_t r) {
+  const std::int32_t number = model.regions[r].number;
+  return number != 0 ? std::int64_t{number} : std::int64_t(r) + 1;
+}
+
+// The groups of --force-on as region indices; ModelUsageError for a number
+// that no region has.
+std::vector<std::vector<std::int32_t>> GroupIndices(const SolverModel& model,
+                                                    const SolveRunOptions& run) {
+  std::vector<std::vector<std::int32_t>> groups;
+  for (const std::vector<std::int32_t>& numbers : run.force_on) {
+    std::vector<std::int32_t>& group = groups.emplace_back();
+    for (const std::int32_t number : numbers) {
+      std::int32_t found = -1;
+      for (std::size_t r = 0; r < model.regions.size() && found < 0; ++r) {
+        if (RegionNumber(model, r) == number) found = static_cast<std::int32_t>(r);
+      }
+      if (found < 0) {
+        throw ModelUsageError{
+            "--force-on names region " + std::to_string(number) + ", but the model has " +
+            (model.regions.empty() ? std::string("no regions")
+                                   : "regions 1 to " + std::to_string(model.regions.size()))};
+      }
+      group.push_back(found);
+    }
+  }
+  return groups;
+}
+
+// "energy 1.5 J/m, coenergy 1.5 J/m, total force (x, y) N/m; 2+5: force
+// (x, y) N/m, torque t N m/m"; an axisymmetric model's forces along z alone.
+std::string TotalsLine(const SolveSummary& summary, bool axisymmetric) {
+  const char* energy_unit = axisymmetric ? " J" : " J/m";
+  const auto force = [axisymmetric](const RegionSummary& row) {
+    if (axisymmetric) return "force z " + Shortest(row.force_y) + " N";
+    return "force (" + Shortest(row.force_x) + ", " + Shortest(row.force_y) + ") N/m";
+  };
+  std::string line = "energy " + Shortest(summary.total.energy) + energy_unit + ", coenergy " +
+                     Shortest(summary.total.coenergy) + energy_unit + ", total " +
+                     force(summary.total);
+  for (const RegionSummary& group : summary.groups) {
+    line += "; " + group.label + ": " + force(group);
+    if (!axisymmetric) line += ", torque " + Shortest(group.torque) + " N m/m";
+  }
+  return line;
+}
+
 }  // namespace
 
-std::string RunSolve(const SolveRunOptions& run, bool verbose) {
+SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
   const auto start = std::chrono::steady_clock::now();
   const SolverModel model = BuildSolverModel(ReadSolverInput(), run.axisymmetric);
+  const std::vector<std::vector<std::int32_t>> groups = GroupIndices(model, run);
   SolveOptions options;
   options.tolerance = run.tolerance;
   options.max_iterations = run.max_iterations;
   options.verbose = verbose;
   options.report = [](std::string_view line) { PrintProgramLine("sheetsolve", std::string(line)); };
   const SolveResult result = SolveMagnetostatics(model, options);
-  WriteResultFiles(result);
+  const SolveSummary summary = SummariseSolve(model, result, groups);
+  WriteResultFiles(result, summary, model.axisymmetric);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return "solved " + std::to_string(model.nodes.size()) + " nodes and " +
-         std::to_string(model.elements.size()) + " elements in " +
-         std::to_string(result.newton_steps) +
-         (result.newton_steps == 1 ? " Newton step, " : " Newton steps, ") + Fixed(seconds, 2) +
-         " s; stored energy " + Shortest(result.stored_energy) +
-         (model.axisymmetric ? " J" : " J/m");
+  SolveReport report;
+  report.summary = "solved " + std::to_string(model.nodes.size()) + " nodes and " +
+                   std::to_string(model.elements.size()) + " elements in " +
+                   std::to_string(result.newton_steps) +
+                   (result.newton_steps == 1 ? " Newton step, " : " Newton steps, ") +
+                   Fixed(seconds, 2) + " s; stored energy " + Shortest(result.stored_energy) +
+                   (model.axisymmetric ? " J" : " J/m");
+  report.totals = TotalsLine(summary, model.axisymmetric);
+  return report;
 }
 
 }  // namespace sheet

@@ -1,5 +1,5 @@
 // The spine of sheetsolve: the solver files read back, the model built and
-// solved, the four result files written.
+// solved, the result files and the summary written.
 #pragma once
 
 #include <string>
@@ -8,8 +8,16 @@
 
 namespace sheet {
 
-// Solves in the working directory; returns the summary that -v prints. With
-// `verbose`, each Newton step's line goes to standard error as it ends.
-std::string RunSolve(const SolveRunOptions& options, bool verbose);
+// What -v prints after the solve: its summary line, then the totals of the
+// summary table.
+struct SolveReport {
+  std::string summary;
+  std::string totals;
+};
+
+// Solves in the working directory. With `verbose`, each Newton step's line
+// goes to standard error as it ends. Throws ModelUsageError, before anything
+// is written, when --force-on names a region that the model does not have.
+SolveReport RunSolve(const SolveRunOptions& options, bool verbose);
 
 }  // namespace sheet
