@@ -108,9 +108,9 @@ struct WirePair {
 };
 
 // Wires of radius 2 mm, 20 mm apart, in a disk of 0.5 m: the force on each
-// against the closed form with the disk's images (which change it by about
-// 1e-3 here), the two opposite: the force on the pair as a group is the sum
-// of the two.
+// against the closed form with the disk's images (which change it by up to
+// 3e-3 here, a wire's own image by its current squared), the two opposite:
+// the force on the pair as a group is the sum of the two.
 TEST(SolveForceEnergy, TwoParallelWires) {
   constexpr double a = 0.002, d = 0.02, R = 0.5;
   for (const WirePair pair :
@@ -243,6 +243,11 @@ TEST(SolveForceEnergy, CoaxialLoops) {
       Compare("coaxial loops, axial force on the lower loop", -exact, regions[0].force_y, "N"),
       8e-3);
   EXPECT_GT(regions[1].force_y, 0);
+  // A ring's radial forces cancel, and it has no torque about the axis.
+  for (const RegionSummary& loop : {regions[0], regions[1]}) {
+    EXPECT_EQ(loop.force_x, 0);
+    EXPECT_EQ(loop.torque, 0);
+  }
 }
 
 // A round magnet (radius 15 mm, 1 T, mur 1.05) at the centre of two
