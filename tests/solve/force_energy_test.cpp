@@ -173,7 +173,7 @@ TEST(SolveForceEnergy, WireEnergyInAirDisk) {
 }
 
 // A wire at height s above a linear iron half space (the lower half of a disk
-// 200 s across, held at A = 0, whose own images change the force by about
+// of radius 200 s held at A = 0, whose images change the force by about
 // 1e-4): pulled down by its image, (mur - 1) / (mur + 1) I at 2 s.
 TEST(SolveForceEnergy, WireBesideIron) {
   constexpr double a = 0.002, s = 0.01, R = 2, current = 1000;
