@@ -23,6 +23,13 @@ decade of H, GetDP's table (Akima) at 200 a decade, both from H = 1 A/m up to
 1e7 A/m (14.4 T). Past their last points the two curves go on each its own
 way, so the case fails when any element gets there.
 
+A case with a part (force_on) also compares the force and torque on it:
+sheetsolve's from Model_summary.csv (--force-on), GetDP's from its
+post-operation Force, the virtual work over the layer of elements about the
+part (magnetostatics_planar.pro). Both take the same layer and stress, so
+they agree as the fields do: about 1e-8 of the force on the plate below the
+magnet, 1e-5 on the saturated C-core (2e-4 allowed, as the curves differ).
+
   compare_with_getdp.py SHEETMESH SHEETPREP SHEETSOLVE GETDP_DIR
 
 Run with /usr/bin/python3, where Debian's python3-gmsh is installed; gmsh
@@ -143,10 +150,17 @@ class Region:
 
 
 class Case:
-    def __init__(self, name, geo, regions, bound, numbers=None, axisymmetric=False):
+    """force_on: the region numbers of a rigid part whose force and torque
+    both solvers give (planar cases only), the elements about it all linear;
+    force_bound: how far apart they may be, relative to the force's size."""
+
+    def __init__(self, name, geo, regions, bound, numbers=None, axisymmetric=False,
+                 force_on=None, force_bound=None):
         self.name, self.geo, self.regions, self.bound = name, geo, regions, bound
         self.numbers = numbers or {}
         self.axisymmetric = axisymmetric
+        self.force_on = force_on or []
+        self.force_bound = force_bound
 
 
 IRON = SaturatingIron("Saturating iron", 1.8, 3000)
@@ -160,10 +174,10 @@ CASES = [
          [Region("COIL", AIR, current=100), Region("AIR", AIR)], 1e-6, {"quads": 1}),
     Case("saturated C-core", "c_core.geo",
          [Region("AIR", AIR), Region("IRON", IRON), Region("COIL", AIR, current=20000),
-          Region("COIL", AIR, current=-20000)], 1e-4),
+          Region("COIL", AIR, current=-20000)], 1e-4, force_on=[2], force_bound=2e-4),
     Case("magnet and plate", "magnet.geo",
          [Region("AIR", AIR), Region("PMAG", FERRITE, direction=(1.5, 2.0)),
-          Region("IRON", PLATE)], 1e-6),
+          Region("IRON", PLATE)], 1e-6, force_on=[3], force_bound=1e-6),
     Case("axisymmetric coil, triangles", "axisymmetric_coil.geo",
          [Region("COIL", AIR, current=1000), Region("AIR", AIR)], 1e-6, axisymmetric=True),
     Case("axisymmetric coil, quadrilaterals", "axisymmetric_coil.geo",
@@ -280,7 +294,22 @@ def read_node_results(path):
     return values
 
 
+def read_summary_force(path, part):
+    """Model_summary.csv's force (x, y) and torque on the part: its row is
+    the region's (\"3\") or the group's (\"2+5\")."""
+    with open(path) as f:
+        rows = [line.rstrip("\r\n").split(",") for line in f]
+    header = rows[0]
+    columns = [next(k for k, name in enumerate(header) if name.startswith(start))
+               for start in ("force x", "force y", "torque")]
+    label = "+".join(str(k) for k in part)
+    row = next(row for row in rows[1:] if row[0] == label)
+    return [float(row[k]) for k in columns]
+
+
 def solve_with_sheetsolve(case, programs, scratch):
+    """The node potentials by position, the Newton steps, the largest |B|
+    and the force and torque on the case's part (None without one)."""
     sheetmesh, sheetprep, sheetsolve = programs
     run([sheetmesh, "case.msh"], scratch)
     write_sheets(case, scratch)
@@ -288,12 +317,16 @@ def solve_with_sheetsolve(case, programs, scratch):
     options = ["-v", "--tolerance", repr(NEWTON_TOLERANCE)]
     if case.axisymmetric:
         options.append("--axisymmetric")
+    if case.force_on:
+        options += ["--force-on", ",".join(str(k) for k in case.force_on)]
     solved = run([sheetsolve] + options, scratch)
     steps = int(re.search(r"in (\d+) Newton step", solved.stderr)[1])
     largest_b = float(re.findall(r"largest \|B\| (\S+) T", solved.stderr)[-1])
     nodes = read_model_nodes(os.path.join(scratch, "Model.msh"))
     values = read_node_results(os.path.join(scratch, "at-nresl-struct.tmp"))
-    return {nodes[n]: values[n] for n in nodes}, steps, largest_b
+    force = (read_summary_force(os.path.join(scratch, "Model_summary.csv"), case.force_on)
+             if case.force_on else None)
+    return {nodes[n]: values[n] for n in nodes}, steps, largest_b, force
 
 
 # GetDP's side.
@@ -347,8 +380,12 @@ def write_getdp_case(case, areas, directory, scratch):
             f"  Domain = {group(everything)};",
             f"  Boundary = {group([OUTER_BOUNDARY])};"]
     text += [f"  {name} = {group(numbers)};" for name, numbers in kinds.items()]
+    if case.force_on:
+        text += [f"  ForcePart = {group(case.force_on)};",
+                 f"  ForceLayer = {group([k for k in everything if k not in case.force_on])};"]
     text += ["}"] + lists + ["Function {"] + [f"  {line}" for line in functions] + ["}"]
-    text += [f"nl_tolerance = {NEWTON_TOLERANCE!r};", f"nl_steps = {NEWTON_STEPS};"]
+    text += [f"nl_tolerance = {NEWTON_TOLERANCE!r};", f"nl_steps = {NEWTON_STEPS};",
+             f"force_on = {1 if case.force_on else 0};"]
     formulation = ("magnetostatics_axisymmetric.pro" if case.axisymmetric
                    else "magnetostatics_planar.pro")
     text.append(f'Include "{os.path.join(directory, formulation)}";')
@@ -368,10 +405,24 @@ def read_node_table(path):
     return values
 
 
+def read_global_table(path):
+    """A value that GetDP printed OnGlobal in Format Table: the numbers
+    after the leading 0 (a vector's three components, or one)."""
+    with open(path) as f:
+        return [float(v) for v in f.read().split()[1:]]
+
+
+def getdp_force(scratch):
+    """GetDP's force (x, y) and torque on the case's part, from Force."""
+    force = read_global_table(os.path.join(scratch, "force.txt"))
+    torque = read_global_table(os.path.join(scratch, "torque.txt"))
+    return [force[0], force[1], torque[0]]
+
+
 def solve_with_getdp(case, where, scratch, resolution="Magnetostatics",
-                     post="NodePotentials", table="potentials.txt"):
+                     post=("NodePotentials",), table="potentials.txt"):
     done = run(["getdp", "case.pro", "-msh", "case.msh", "-msh_scaling", "0.001",
-                "-solve", resolution, "-pos", post, "-v", "3",
+                "-solve", resolution, "-pos", *post, "-v", "3",
                 "-ksp_type", "preonly", "-pc_type", "lu"], scratch)
     # The Newton steps of a nonlinear case, and the last one's residual
     # relative to the first (none for a linear case).
@@ -396,13 +447,32 @@ def nonlinear(case):
     return any(isinstance(region.material, SaturatingIron) for region in case.regions)
 
 
+def compare_force(case, ours, theirs):
+    """Prints both forces and torques on the part; returns the failures."""
+    size = math.hypot(theirs[0], theirs[1])
+    apart = math.hypot(ours[0] - theirs[0], ours[1] - theirs[1]) / size
+    torque_apart = abs(ours[2] - theirs[2]) / abs(theirs[2])
+    part = "+".join(str(k) for k in case.force_on)
+    print(f"  force on region {part}: sheetsolve ({ours[0]:.6g}, {ours[1]:.6g}) N/m, "
+          f"GetDP ({theirs[0]:.6g}, {theirs[1]:.6g}) N/m, apart {apart:.2e} of it; torque "
+          f"sheetsolve {ours[2]:.6g}, GetDP {theirs[2]:.6g} N m/m, apart {torque_apart:.2e} "
+          f"(bound {case.force_bound:g})")
+    failures = []
+    if not apart <= case.force_bound:
+        failures.append(f"{case.name}: the forces differ by {apart:.2e}")
+    if not torque_apart <= case.force_bound:
+        failures.append(f"{case.name}: the torques differ by {torque_apart:.2e}")
+    return failures
+
+
 def compare(case, directory, programs):
     """Solves the case both ways; prints the figures, returns the failures."""
     with tempfile.TemporaryDirectory(prefix="getdp-") as scratch:
         where, areas = mesh_case(case, directory, scratch)
-        ours, our_steps, largest_b = solve_with_sheetsolve(case, programs, scratch)
+        ours, our_steps, largest_b, our_force = solve_with_sheetsolve(case, programs, scratch)
         write_getdp_case(case, areas, directory, scratch)
-        theirs, their_newton = solve_with_getdp(case, where, scratch)
+        posts = ("NodePotentials", "Force") if case.force_on else ("NodePotentials",)
+        theirs, their_newton = solve_with_getdp(case, where, scratch, post=posts)
         difference, largest = largest_difference(ours, theirs)
         unit = "Wb" if case.axisymmetric else "Wb/m"
         print(f"{case.name}: {len(ours)} nodes, largest |A| {largest:.4g} {unit}, "
@@ -426,12 +496,14 @@ def compare(case, directory, programs):
                 failures.append(f"{case.name}: |B| reaches {largest_b:g} T, beyond the tables")
         if case.axisymmetric:
             own, _ = solve_with_getdp(case, where, scratch, "FluxFunction",
-                                      "NodeFluxFunction", "flux_function.txt")
+                                      ("NodeFluxFunction",), "flux_function.txt")
             apart, _ = largest_difference(theirs, own)
             print(f"  GetDP's A_phi formulation against its own r A_phi one: {apart:.2e} "
                   f"(bound {FLUX_FUNCTION_BOUND:g})")
             if not apart <= FLUX_FUNCTION_BOUND:
                 failures.append(f"{case.name}: GetDP's two formulations differ by {apart:.2e}")
+        if case.force_on:
+            failures += compare_force(case, our_force, getdp_force(scratch))
         return failures
 
 
