@@ -17,6 +17,7 @@
 #include "tests/support/program_files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
+#include "tests/support/usage_lines.h"
 
 namespace sheet::testing {
 namespace {
@@ -148,12 +149,6 @@ INSTANTIATE_TEST_SUITE_P(Both, ProgramOptions, ::testing::ValuesIn(kPrograms),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- every program's table of options ------------------------------------
-
-const std::string kMeshUsage =
-    "sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] [--sheet] MESH.msh";
-const std::string kViewUsage =
-    "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT] [--probe X,Y] "
-    "[--line X0,Y0,X1,Y1,N] [--show WHAT] [--window X0,Y0,X1,Y1] [--fit REGIONS]";
 
 struct ArgumentCase {
   const char* label;

@@ -19,6 +19,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
+#include "tests/support/usage_lines.h"
 
 namespace sheet::testing {
 namespace {
@@ -1061,10 +1062,7 @@ TEST(SheetMesh, UsageErrorsEndWithStatusTwo) {
     dir.Write("mesh.msh", kAscii41);
     const RunResult run = Mesh(dir, c.arguments);
     EXPECT_EQ(run.exit_status, 2) << c.message;
-    EXPECT_EQ(
-        run.standard_error,
-        "sheetmesh: " + c.message +
-            " (usage: sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] [--sheet] MESH.msh)\n");
+    EXPECT_EQ(run.standard_error, "sheetmesh: " + c.message + " (usage: " + kMeshUsage + ")\n");
     EXPECT_EQ(dir.List(), std::vector<std::string>{"mesh.msh"});
   }
 }
@@ -1076,10 +1074,8 @@ TEST(SheetMesh, OptionsTakeTheirValuesAsTheyStand) {
   // The value of -o is a name, never an option; -C works in another directory.
   const RunResult run = Mesh(dir, {"-C", "model", "-o", "-v", "--scale=2", "./-v.msh"});
   EXPECT_EQ(run.exit_status, 2);
-  EXPECT_EQ(
-      run.standard_error,
-      "sheetmesh: unknown option --scale=2 (usage: sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o "
-      "FILE] [--sheet] MESH.msh)\n");
+  EXPECT_EQ(run.standard_error,
+            "sheetmesh: unknown option --scale=2 (usage: " + kMeshUsage + ")\n");
   const RunResult good = Mesh(dir, {"-C", "model", "-o", "-v", "--scale", "2", "./-v.msh"});
   EXPECT_EQ(good.exit_status, 0) << good.standard_error;
   EXPECT_EQ(good.standard_error, "");

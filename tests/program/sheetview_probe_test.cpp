@@ -17,13 +17,11 @@
 #include "tests/support/grid_model.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
+#include "tests/support/usage_lines.h"
 
 namespace sheet::testing {
 namespace {
 
-const std::string kUsage =
-    "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT] [--probe X,Y] "
-    "[--line X0,Y0,X1,Y1,N]";
 const std::string kHeader = "x (mm),y (mm),element,Bx (T),By (T),|B| (T),potential\n";
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -264,7 +262,8 @@ TEST_P(ProbeUsage, EndsWithStatusTwo) {
   const RunResult run = Run(GetParam().arguments);
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error, "sheetview: " + GetParam().message + " (usage: " + kUsage + ")\n");
+  EXPECT_EQ(run.standard_error,
+            "sheetview: " + GetParam().message + " (usage: " + kViewUsage + ")\n");
   EXPECT_EQ(dir.List(), before);
 }
 

@@ -16,14 +16,12 @@
 #include "tests/support/grid_model.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
+#include "tests/support/usage_lines.h"
 
 namespace sheet::testing {
 namespace {
 
 const std::string kEarlierVtu = "an earlier Model.vtu\n";
-const std::string kViewUsage =
-    "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT] [--probe X,Y] "
-    "[--line X0,Y0,X1,Y1,N] [--show WHAT] [--window X0,Y0,X1,Y1] [--fit REGIONS]";
 
 // Four cells in a row, regions 1, 1, 2, 3; the two on the right are
 // triangle pairs: 6 elements, 10 nodes.

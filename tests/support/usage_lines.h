@@ -1,0 +1,15 @@
+// The usage lines of the programs that refuse unknown options, as the tests
+// expect them after a usage error: one copy for every test.
+#pragma once
+
+#include <string>
+
+namespace sheet::testing {
+
+inline const std::string kMeshUsage =
+    "sheetmesh [-v] [-C DIR] [--scale FACTOR] [-o FILE] [--sheet] MESH.msh";
+inline const std::string kViewUsage =
+    "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT] [--probe X,Y] "
+    "[--line X0,Y0,X1,Y1,N] [--show WHAT] [--window X0,Y0,X1,Y1] [--fit REGIONS]";
+
+}  // namespace sheet::testing
