@@ -1,5 +1,6 @@
 #include "solve/newton_solver.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,24 @@ constexpr double kSufficientDecrease = 1e-4;
 constexpr double kNearLeast = 0.25;
 constexpr int kMostTrials = 30;
 
+// A Newton step that follows a whole step first tries conjugate gradients on
+// its new tangent, preconditioned by the factorisation of an earlier one:
+// where the tangent changed little (the late steps of a solve) a few
+// iterations, each a multiplication and a pair of triangular solves, cost a
+// fraction of a new factorisation (at a million nodes a factorisation takes
+// as long as some twenty iterations). The linear solve stops at a fraction
+// of the step's residual that shrinks as Newton's method converges
+// (Eisenstat and Walker's second choice: 0.9 times the square of the last
+// reduction, here between kTightest and kLoosest), so the convergence stays
+// all but quadratic down to the tolerance.
+constexpr double kTightest = 1e-6;
+constexpr double kLoosest = 0.1;
+// An iteration that would not get there within this many iterations, at the
+// rate so far, gives up, and the step factorises its tangent. After a step
+// that needed more than the second figure the next step factorises at once.
+constexpr int kMostIterations = 12;
+constexpr int kRefactoriseAfter = 6;
+
 double Dot(const std::vector<double>& a, const std::vector<double>& b) {
   double sum = 0;
   for (std::size_t k = 0; k < a.size(); ++k) sum += a[k] * b[k];
@@ -34,6 +53,28 @@ void Report(const SolveOptions& options, const std::string& line) {
     options.report(line);
   } else {
     std::fputs((line + "\n").c_str(), stdout);
+  }
+}
+
+// y = A x for the symmetric matrix whose upper triangle `values` holds in the
+// pattern's order.
+void MultiplySymmetric(const SymmetricPattern& pattern, const double* values,
+                       const std::vector<double>& x, std::vector<double>& y) {
+  std::fill(y.begin(), y.end(), 0.0);
+  for (std::int64_t j = 0; j < pattern.size; ++j) {
+    double sum = 0;
+    const double xj = x[j];
+    for (std::int64_t k = pattern.starts[j]; k < pattern.starts[j + 1]; ++k) {
+      const std::int64_t i = pattern.rows[k];
+      const double v = values[k];
+      if (i == j) {
+        sum += v * xj;
+      } else {
+        y[i] += v * xj;
+        sum += v * x[i];
+      }
+    }
+    y[j] += sum;
   }
 }
 
@@ -59,6 +100,10 @@ class NewtonRun {
   // The damped step along the correction; leaves the accepted potentials in
   // `potentials_` and their residual in `residual_`. Gives the step length.
   double SearchLine();
+  // The correction by conjugate gradients on the tangent, preconditioned by
+  // the factorisation held, to `tolerance` times the residual's size; the
+  // iterations it took, or 0 when it gave up.
+  int CorrectByIterations(SparseCholesky& cholesky, double tolerance);
 
   const SolverModel& model_;
   const SystemLayout& layout_;
@@ -67,6 +112,7 @@ class NewtonRun {
   std::size_t unknowns_;
   std::vector<double> potentials_, trial_;
   std::vector<double> residual_, trial_residual_, correction_, tangent_;
+  std::vector<double> remainder_, preconditioned_, direction_, product_;
   Evaluation evaluation_;
 };
 
@@ -120,6 +166,41 @@ double NewtonRun::SearchLine() {
   }
 }
 
+int NewtonRun::CorrectByIterations(SparseCholesky& cholesky, double tolerance) {
+  // From a zero correction: the remainder is the right side, -residual.
+  for (std::size_t k = 0; k < unknowns_; ++k) {
+    correction_[k] = 0;
+    remainder_[k] = -residual_[k];
+  }
+  const double start = std::sqrt(Dot(remainder_, remainder_));
+  const double goal = tolerance * start;
+  cholesky.Solve(remainder_.data(), preconditioned_.data());
+  direction_ = preconditioned_;
+  double along = Dot(remainder_, preconditioned_);
+  for (int iteration = 1; iteration <= kMostIterations; ++iteration) {
+    MultiplySymmetric(layout_.pattern(), tangent_.data(), direction_, product_);
+    const double curvature = Dot(direction_, product_);
+    if (!(curvature > 0) || !(along > 0)) return 0;  // let the factorisation judge
+    const double length = along / curvature;
+    for (std::size_t k = 0; k < unknowns_; ++k) {
+      correction_[k] += length * direction_[k];
+      remainder_[k] -= length * product_[k];
+    }
+    const double size = std::sqrt(Dot(remainder_, remainder_));
+    if (size <= goal) return iteration;
+    // At the rate so far, would it get there within the iterations allowed?
+    if (std::log(goal / start) / std::log(size / start) * iteration > kMostIterations) return 0;
+    cholesky.Solve(remainder_.data(), preconditioned_.data());
+    const double next_along = Dot(remainder_, preconditioned_);
+    const double keep = next_along / along;
+    along = next_along;
+    for (std::size_t k = 0; k < unknowns_; ++k) {
+      direction_[k] = preconditioned_[k] + keep * direction_[k];
+    }
+  }
+  return 0;
+}
+
 NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
   const std::size_t node_count = model_.nodes.size();
   potentials_.assign(node_count, 0.0);
@@ -149,20 +230,39 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
     cholesky->Analyse(layout_.pattern(), {});
   }
   std::vector<double> right_side(unknowns_);
-  double relative = 1;
-  for (int step = 1;; ++step) {
-    if (!cholesky->Factorise(tangent_.data())) {
-      FatalExit({"", 0, 0,
-                 "the Newton matrix is not positive definite at step " + std::to_string(step) +
-                     ": a B-H curve or a magnet's permeability is out of range"});
+  if (laws_.nonlinear) {
+    for (auto* vector : {&remainder_, &preconditioned_, &direction_, &product_}) {
+      vector->assign(unknowns_, 0.0);
     }
-    for (std::size_t k = 0; k < unknowns_; ++k) right_side[k] = -residual_[k];
-    cholesky->Solve(right_side.data(), correction_.data());
-    const double length = SearchLine();
+  }
+  double relative = 1, previous = 1;  // the relative residual now and a step before
+  double length = 0;                  // the last step's length
+  int iterations = 0;                 // the last step's; 0: it factorised
+  for (int step = 1;; ++step) {
+    const double reduction = relative / previous;
+    const double tolerance = std::clamp(0.9 * reduction * reduction, kTightest, kLoosest);
+    const bool iterate = step > 1 && length == 1 && iterations <= kRefactoriseAfter;
+    iterations = iterate ? CorrectByIterations(*cholesky, tolerance) : 0;
+    previous = relative;
+    if (iterations == 0) {
+      if (!cholesky->Factorise(tangent_.data())) {
+        FatalExit({"", 0, 0,
+                   "the Newton matrix is not positive definite at step " + std::to_string(step) +
+                       ": a B-H curve or a magnet's permeability is out of range"});
+      }
+      for (std::size_t k = 0; k < unknowns_; ++k) right_side[k] = -residual_[k];
+      cholesky->Solve(right_side.data(), correction_.data());
+    }
+    length = SearchLine();
     relative = std::sqrt(Dot(residual_, residual_)) / reference;
-    Report(options, "step " + std::to_string(step) + ": residual " + Scientific(relative) +
-                        ", largest |B| " + Significant(evaluation_.largest_b, 3) + " T" +
-                        (length < 1 ? ", step length " + Significant(length, 2) : ""));
+    std::string line = "step " + std::to_string(step) + ": residual " + Scientific(relative) +
+                       ", largest |B| " + Significant(evaluation_.largest_b, 3) + " T";
+    if (length < 1) line.append(", step length ").append(Significant(length, 2));
+    if (iterations > 0) {
+      line.append(", ").append(std::to_string(iterations));
+      line.append(" iterations on an earlier factorisation");
+    }
+    Report(options, line);
     if (!laws_.nonlinear || relative < options.tolerance) {
       outcome.steps = step;
       break;

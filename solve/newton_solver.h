@@ -1,7 +1,9 @@
 // Newton's method on the energy functional, from zero potentials.
 //
-// Each step factorises the tangent (the exact derivative of the residual:
-// the differential reluctivity) and solves for a correction, then a line
+// Each step solves the tangent (the exact derivative of the residual: the
+// differential reluctivity) for a correction, by a new factorisation or, when
+// the tangent changed little, by a few conjugate-gradient iterations on an
+// earlier one (solve/newton_solver.cpp), then a line
 // search damps it: a step is taken whole when it lowers the functional
 // enough (Armijo) or the residual's size, else shortened to near where the
 // functional's slope along it, which rises (the functional is convex),

@@ -4,6 +4,7 @@
 // axis and its volumes are rings, and a linear model takes one step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -104,6 +105,35 @@ TEST(SolveModel, LinearModelTakesOneStep) {
   EXPECT_LT(result.relative_residual, 1e-12);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("step 1: residual ", 0), 0u) << lines[0];
+}
+
+// Late Newton steps solve their tangent by iterations on an earlier
+// factorisation; the solve still reaches its tolerance, and the field it
+// gives is the one a tighter solve gives.
+TEST(SolveModel, SaturatedModelReusesAFactorisationAndConverges) {
+  SolverModel model = IronAndCoil(true, false);
+  model.regions[2].current = 60000;  // deep into saturation
+  SolveOptions options;
+  options.verbose = true;
+  std::vector<std::string> lines;
+  options.report = [&](std::string_view line) { lines.emplace_back(line); };
+  const SolveResult result = SolveMagnetostatics(model, options);
+  EXPECT_LT(result.relative_residual, options.tolerance);
+  int iterated = 0;
+  for (const std::string& line : lines) {
+    if (line.find("iterations on an earlier factorisation") != std::string::npos) ++iterated;
+  }
+  EXPECT_GT(iterated, 0) << "every step factorised anew";
+
+  SolveOptions tight;
+  tight.tolerance = 1e-13;
+  const SolveResult reference = SolveMagnetostatics(model, tight);
+  double largest = 0, difference = 0;
+  for (std::size_t n = 0; n < reference.potential.size(); ++n) {
+    largest = std::max(largest, std::fabs(reference.potential[n]));
+    difference = std::max(difference, std::fabs(result.potential[n] - reference.potential[n]));
+  }
+  EXPECT_LT(difference, 1e-7 * largest);
 }
 
 }  // namespace
