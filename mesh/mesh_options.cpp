@@ -1,9 +1,6 @@
 #include "mesh/mesh_options.h"
 
-#include <charconv>
-#include <cmath>
-#include <system_error>
-
+#include "common/option_values.h"
 #include "formats/file_names.h"
 
 namespace sheet {
@@ -23,9 +20,7 @@ constexpr const char* kAbout =
 
 ArgumentError TakeScale(const std::string& text, MeshOptions& options) {
   double scale = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scale);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(scale) ||
-      !(scale > 0.0)) {
+  if (!ParseFiniteReal(text, scale) || !(scale > 0.0)) {
     return "--scale takes a finite positive number, not \"" + text + "\"";
   }
   options.scale = scale;

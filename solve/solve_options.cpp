@@ -1,10 +1,8 @@
 #include "solve/solve_options.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <string>
-#include <system_error>
+
+#include "common/option_values.h"
 
 namespace sheet {
 namespace {
@@ -20,9 +18,7 @@ constexpr const char* kAbout =
 
 ArgumentError TakeTolerance(const std::string& text, double& tolerance) {
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-      !(value > 0.0) || value >= 1.0) {
+  if (!ParseFiniteReal(text, value) || !(value > 0.0) || value >= 1.0) {
     return "--tolerance takes a number above 0 and below 1, not \"" + text + "\"";
   }
   tolerance = value;
@@ -30,9 +26,8 @@ ArgumentError TakeTolerance(const std::string& text, double& tolerance) {
 }
 
 ArgumentError TakeIterations(const std::string& text, int& iterations) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 10000) {
+  std::int32_t value = 0;
+  if (!ParseWholeNumber(text, value) || value < 1 || value > 10000) {
     return "--max-iterations takes a whole number from 1 to 10000, not \"" + text + "\"";
   }
   iterations = value;
@@ -43,15 +38,12 @@ ArgumentError TakeIterations(const std::string& text, int& iterations) {
 ArgumentError TakeRegionList(const std::string& text,
                              std::vector<std::vector<std::int32_t>>& groups) {
   std::vector<std::int32_t> group;
-  for (std::size_t start = 0; start <= text.size();) {
-    const std::size_t end = std::min(text.find(',', start), text.size());
+  for (const std::string_view part : CommaParts(text)) {
     std::int32_t number = 0;
-    const auto [stop, error] = std::from_chars(text.data() + start, text.data() + end, number);
-    if (error != std::errc() || stop != text.data() + end || start == end || number < 1) {
+    if (!ParseWholeNumber(part, number) || number < 1) {
       return "--force-on takes region numbers separated by commas, not \"" + text + "\"";
     }
     group.push_back(number);
-    start = end + 1;
   }
   groups.push_back(std::move(group));
   return std::nullopt;

@@ -1,35 +1,21 @@
 #include "view/field_query.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
+
+#include "common/option_values.h"
 
 namespace sheet {
 namespace {
 
 // The comma-separated fields of `text`: exactly `count` of them, or false.
 bool SplitFields(std::string_view text, std::string_view* fields, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) {
-    const std::size_t comma = text.find(',');
-    const bool last = k + 1 == count;
-    if (last != (comma == std::string_view::npos)) return false;
-    fields[k] = text.substr(0, comma);
-    if (!last) text.remove_prefix(comma + 1);
-  }
+  const std::vector<std::string_view> parts = CommaParts(text);
+  if (parts.size() != count) return false;
+  std::copy(parts.begin(), parts.end(), fields);
   return true;
-}
-
-// A finite decimal number and nothing else ("inf" and "nan" are refused).
-bool ParseCoordinate(std::string_view text, double& value) {
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
-
-bool ParseCount(std::string_view text, std::int32_t& count) {
-  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  return error == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace
@@ -37,8 +23,8 @@ bool ParseCount(std::string_view text, std::int32_t& count) {
 ArgumentError AddProbePoint(const std::string& value, FieldQuery& query) {
   std::string_view fields[2];
   QueryPoint point;
-  if (!SplitFields(value, fields, 2) || !ParseCoordinate(fields[0], point.x) ||
-      !ParseCoordinate(fields[1], point.y)) {
+  if (!SplitFields(value, fields, 2) || !ParseFiniteReal(fields[0], point.x) ||
+      !ParseFiniteReal(fields[1], point.y)) {
     return "--probe " + value + ": expected X,Y in mm, such as 12.5,-3";
   }
   query.points.push_back(point);
@@ -49,8 +35,8 @@ ArgumentError AddLinePoints(const std::string& value, FieldQuery& query) {
   std::string_view fields[5];
   double ends[4];
   std::int32_t count = 0;
-  bool read = SplitFields(value, fields, 5) && ParseCount(fields[4], count);
-  for (int k = 0; read && k < 4; ++k) read = ParseCoordinate(fields[k], ends[k]);
+  bool read = SplitFields(value, fields, 5) && ParseWholeNumber(fields[4], count);
+  for (int k = 0; read && k < 4; ++k) read = ParseFiniteReal(fields[k], ends[k]);
   if (!read) {
     return "--line " + value + ": expected X0,Y0,X1,Y1,N: two points in mm and a count, such as " +
            "0,0,100,0,51";

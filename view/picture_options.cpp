@@ -1,35 +1,21 @@
 #include "view/picture_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+
+#include "common/option_values.h"
 
 namespace sheet {
 namespace {
 
 // A number as the whole text: digits, an optional sign, point and exponent;
-// finite.
+// finite. A '+' is taken too, which from_chars refuses.
 bool ParseNumber(std::string_view text, double& value) {
-  if (text.empty()) return false;
-  const char* begin = text.data();
-  const char* end = text.data() + text.size();
-  if (*begin == '+') {  // which from_chars refuses
-    ++begin;
-    if (begin == end || *begin == '-') return false;
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return false;
   }
-  const auto [stop, error] = std::from_chars(begin, end, value);
-  return error == std::errc() && stop == end && std::isfinite(value);
-}
-
-// The comma-separated parts of a value; empty parts kept.
-std::vector<std::string_view> Parts(std::string_view text) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t comma = text.find(',');
-    parts.push_back(text.substr(0, comma));
-    if (comma == std::string_view::npos) return parts;
-    text.remove_prefix(comma + 1);
-  }
+  return ParseFiniteReal(text, value);
 }
 
 }  // namespace
@@ -48,7 +34,7 @@ ArgumentError ChooseShow(std::string_view what, PictureOptions& options) {
 }
 
 ArgumentError ChooseWindow(std::string_view window, PictureOptions& options) {
-  const std::vector<std::string_view> parts = Parts(window);
+  const std::vector<std::string_view> parts = CommaParts(window);
   double v[4];
   bool read = parts.size() == 4;
   for (std::size_t k = 0; read && k < 4; ++k) read = ParseNumber(parts[k], v[k]);
@@ -69,11 +55,9 @@ ArgumentError ChooseWindow(std::string_view window, PictureOptions& options) {
 
 ArgumentError ChooseFit(std::string_view regions, PictureOptions& options) {
   std::vector<std::int32_t> numbers;
-  for (const std::string_view part : Parts(regions)) {
+  for (const std::string_view part : CommaParts(regions)) {
     std::int32_t number = 0;
-    const auto [stop, error] = std::from_chars(part.data(), part.data() + part.size(), number);
-    if (part.empty() || part.front() == '-' || error != std::errc() ||
-        stop != part.data() + part.size() || number < 1) {
+    if (!ParseWholeNumber(part, number) || number < 1) {
       return "--fit " + std::string(regions) +
              ": expected region numbers from 1, joined by commas, such as 2,5";
     }
