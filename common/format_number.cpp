@@ -220,4 +220,9 @@ char* FormatFixed(char* out, double value, int precision) {
   return out;
 }
 
+std::string Shortest(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
 }  // namespace sheet

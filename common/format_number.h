@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace sheet {
 
@@ -42,5 +43,9 @@ struct Decimal17 {
   int exponent;
 };
 Decimal17 ToDecimal17(double value);
+
+// The shortest text that reads back as the same double ("0.1", "1e-05"), for
+// messages and tables: std::to_chars' shortest form.
+std::string Shortest(double value);
 
 }  // namespace sheet

@@ -1,16 +1,12 @@
 #include "mesh/conversion_summary.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 
+#include "common/format_number.h"
+
 namespace sheet {
 namespace {
-
-std::string Shortest(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 std::string RightAligned(const std::string& text, std::size_t width) {
   return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;

@@ -1,12 +1,12 @@
 #include "mesh/mesh_conversion.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 #include "common/fatal_exit.h"
+#include "common/format_number.h"
 #include "formats/model_msh_writer.h"
 #include "mesh/element_geometry.h"
 #include "mesh/gmsh_element.h"
@@ -15,11 +15,6 @@ namespace sheet {
 namespace {
 
 constexpr std::int64_t kMostRegion = std::numeric_limits<std::int32_t>::max();
-
-std::string Shortest(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
 
 // The first element without a physical surface group, kept until the first
 // pass knows whether any element has one.

@@ -1,12 +1,12 @@
 #include "mesh/mesh_run.h"
 
 #include <cctype>
-#include <charconv>
 
 #include <optional>
 
 #include "common/fatal_exit.h"
 #include "common/file_open.h"
+#include "common/format_number.h"
 #include "common/program_options.h"
 #include "common/replacing_output.h"
 #include "formats/file_names.h"
@@ -26,9 +26,7 @@ void ModelMshHeader(const std::string& mesh_name, const std::string& format, dou
   if (scale == 1.0) {
     header[2] = "coordinates as in the Gmsh mesh";
   } else {
-    char text[32];
-    header[2] = "coordinates scaled by " +
-                std::string(text, std::to_chars(text, text + sizeof text, scale).ptr);
+    header[2] = "coordinates scaled by " + Shortest(scale);
   }
 }
 

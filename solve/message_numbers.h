@@ -6,12 +6,9 @@
 #include <charconv>
 #include <string>
 
-namespace sheet {
+#include "common/format_number.h"
 
-inline std::string Shortest(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
+namespace sheet {
 
 inline std::string Scientific(double value, int digits = 2) {
   char text[32];

@@ -1,13 +1,13 @@
 #include "view/field_query_run.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
 
 #include "common/fatal_exit.h"
 #include "common/file_open.h"
+#include "common/format_number.h"
 #include "common/output_file.h"
 #include "formats/file_names.h"
 #include "view/mesh_pass.h"
@@ -45,12 +45,6 @@ std::vector<LocatedPoint> LocatePoints(const FieldQuery& query, MeshCounts& coun
   return locator.located();
 }
 
-void Append(std::string& line, double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  line.append(text, end);
-}
-
 }  // namespace
 
 std::string RunFieldQuery(const FieldQuery& query) {
@@ -86,9 +80,9 @@ std::string RunFieldQuery(const FieldQuery& query) {
   for (std::size_t k = 0; k < located.size(); ++k) {
     const QueryPoint& at = query.points[k];
     const LocatedPoint& point = located[k];
-    Append(text, at.x);
+    text += Shortest(at.x);
     text += ',';
-    Append(text, at.y);
+    text += Shortest(at.y);
     if (point.element < 0) {
       text += ",,,,,\n";
       ++outside;
@@ -100,13 +94,13 @@ std::string RunFieldQuery(const FieldQuery& query) {
       potential += point.weights[n] * node_values.at(point.nodes[n] - 1);
     }
     text += ',' + std::to_string(point.element + 1) + ',';
-    Append(text, element.vector[0]);
+    text += Shortest(element.vector[0]);
     text += ',';
-    Append(text, element.vector[1]);
+    text += Shortest(element.vector[1]);
     text += ',';
-    Append(text, ResultMagnitude(element));
+    text += Shortest(ResultMagnitude(element));
     text += ',';
-    Append(text, potential);
+    text += Shortest(potential);
     text += '\n';
   }
 
