@@ -44,7 +44,7 @@ Evaluation Assemble(const SolverModel& model, const SystemLayout& layout, const 
       if (unknown >= 0) residual[unknown] += integrals.force[k];
     }
     if (!with_tangent) continue;
-    const std::span<const std::int64_t> places = layout.places(e);
+    const std::span<const std::int32_t> places = layout.places(e);
     for (std::size_t pair = 0; pair < places.size(); ++pair) {
       if (places[pair] != SystemLayout::kNoPlace) tangent[places[pair]] += integrals.tangent[pair];
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "common/fatal_exit.h"
@@ -114,6 +115,7 @@ class NewtonRun {
   std::vector<double> residual_, trial_residual_, correction_, tangent_;
   std::vector<double> remainder_, preconditioned_, direction_, product_;
   Evaluation evaluation_;
+  bool tangent_current_ = false;  // whether tangent_ is at potentials_
 };
 
 double NewtonRun::SearchLine() {
@@ -129,8 +131,13 @@ double NewtonRun::SearchLine() {
   double step = 1;
   for (int trial = 1;; ++trial) {
     Move(step);
+    // The whole step is taken near the solution, where the next step needs
+    // the tangent there: the first trial assembles it too, and a step taken
+    // whole need not assemble again.
+    const bool with_tangent = trial == 1 && laws_.nonlinear;
     const Evaluation evaluation =
-        Assemble(model_, layout_, laws_, trial_, load_, trial_residual_, {});
+        Assemble(model_, layout_, laws_, trial_, load_, trial_residual_,
+                 with_tangent ? std::span<double>(tangent_) : std::span<double>());
     const double size = std::sqrt(Dot(trial_residual_, trial_residual_));
     const double slope = Dot(trial_residual_, correction_);
     const bool lower =
@@ -145,6 +152,7 @@ double NewtonRun::SearchLine() {
       potentials_.swap(trial_);
       residual_.swap(trial_residual_);
       evaluation_ = evaluation;
+      tangent_current_ = with_tangent;
       return step;
     }
     if (slope < 0) {
@@ -275,7 +283,9 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
                      Scientific(options.tolerance) + " (largest |B| " +
                      Significant(evaluation_.largest_b, 3) + " T)"});
     }
-    evaluation_ = Assemble(model_, layout_, laws_, potentials_, load_, residual_, tangent_);
+    if (!tangent_current_) {
+      evaluation_ = Assemble(model_, layout_, laws_, potentials_, load_, residual_, tangent_);
+    }
   }
   outcome.potentials = std::move(potentials_);
   outcome.relative_residual = relative;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/fatal_exit.h"
 #include "solve/sparse_cholesky.h"
@@ -55,12 +56,12 @@ class CholmodCholesky final : public SparseCholesky {
     matrix_.i = const_cast<std::int64_t*>(pattern.rows.data());
     matrix_.stype = 1;
     matrix_.itype = CHOLMOD_LONG;
-    matrix_.xtype = CHOLMOD_REAL;
+    // The values are lent at each factorisation: the analysis reads the
+    // pattern alone.
+    matrix_.xtype = CHOLMOD_PATTERN;
     matrix_.dtype = CHOLMOD_DOUBLE;
     matrix_.sorted = 1;
     matrix_.packed = 1;
-    values_.assign(pattern.rows.size(), 0.0);
-    matrix_.x = values_.data();
 
     common_.nmethods = 1;
     common_.postorder = 1;
@@ -68,10 +69,11 @@ class CholmodCholesky final : public SparseCholesky {
     // that is not positive definite without a word.
     common_.supernodal = CHOLMOD_SUPERNODAL;
     if (!order.empty()) {
-      given_.assign(order.begin(), order.end());
+      std::vector<SuiteSparse_long> given(order.begin(), order.end());
       common_.method[0].ordering = CHOLMOD_GIVEN;
-      factor_ = cholmod_l_analyze_p(&matrix_, given_.data(), nullptr, 0, &common_);
+      factor_ = cholmod_l_analyze_p(&matrix_, given.data(), nullptr, 0, &common_);
       if (factor_ == nullptr) Fail("analyse");
+      ReleaseWorkspace();
       return;
     }
     common_.method[0].ordering = CHOLMOD_METIS;
@@ -83,10 +85,12 @@ class CholmodCholesky final : public SparseCholesky {
       factor_ = cholmod_l_analyze(&matrix_, &common_);
     }
     if (factor_ == nullptr) Fail("analyse");
+    ReleaseWorkspace();
   }
 
   bool Factorise(const double* values) override {
-    std::copy(values, values + values_.size(), values_.begin());
+    matrix_.xtype = CHOLMOD_REAL;
+    matrix_.x = const_cast<double*>(values);
     cholmod_l_factorize(&matrix_, factor_, &common_);
     if (common_.status == CHOLMOD_NOT_POSDEF) return false;
     if (common_.status != CHOLMOD_OK) Fail("factorise");
@@ -111,6 +115,10 @@ class CholmodCholesky final : public SparseCholesky {
   const char* name() const override { return "CHOLMOD"; }
 
  private:
+  // The analysis's workspace is sized for the analysis (several integers a
+  // column); each factorisation takes the smaller one it needs.
+  void ReleaseWorkspace() { cholmod_l_free_work(&common_); }
+
   [[noreturn]] void Fail(const char* what) const {
     std::string reason = common_.status == CHOLMOD_OUT_OF_MEMORY ? "out of memory"
                          : common_.status == CHOLMOD_TOO_LARGE
@@ -121,8 +129,6 @@ class CholmodCholesky final : public SparseCholesky {
 
   cholmod_common common_{};
   cholmod_sparse matrix_{};
-  std::vector<double> values_;
-  std::vector<SuiteSparse_long> given_;
   cholmod_factor* factor_ = nullptr;
 };
 

@@ -1,6 +1,10 @@
 #include "solve/system_layout.h"
 
 #include <algorithm>
+#include <limits>
+#include <string>
+
+#include "common/fatal_exit.h"
 
 #include "solve/element_matrices.h"
 
@@ -39,6 +43,11 @@ SystemLayout::SystemLayout(const SolverModel& model, const NodeElements& node_el
     pattern_.starts[j + 1] = static_cast<std::int64_t>(pattern_.rows.size());
   }
 
+  if (pattern_.rows.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    FatalExit({"", 0, 0,
+               "the system has " + std::to_string(pattern_.rows.size()) +
+                   " coupled pairs of nodes, more than this solver places (2147483647)"});
+  }
   place_starts_.resize(model.elements.size() + 1);
   place_starts_[0] = 0;
   for (std::size_t e = 0; e < model.elements.size(); ++e) {
@@ -47,7 +56,7 @@ SystemLayout::SystemLayout(const SolverModel& model, const NodeElements& node_el
   places_.resize(static_cast<std::size_t>(place_starts_.back()));
   for (std::size_t e = 0; e < model.elements.size(); ++e) {
     const SolverElement& element = model.elements[e];
-    std::int64_t* place = places_.data() + place_starts_[e];
+    std::int32_t* place = places_.data() + place_starts_[e];
     for (int a = 0; a < element.node_count; ++a) {
       for (int b = a; b < element.node_count; ++b) {
         const std::int64_t ua = unknown_of_node_[element.nodes[a]];
@@ -59,7 +68,8 @@ SystemLayout::SystemLayout(const SolverModel& model, const NodeElements& node_el
         const std::int64_t row = std::min(ua, ub), col = std::max(ua, ub);
         const auto first = pattern_.rows.begin() + pattern_.starts[col];
         const auto last = pattern_.rows.begin() + pattern_.starts[col + 1];
-        *place++ = std::lower_bound(first, last, row) - pattern_.rows.begin();
+        *place++ =
+            static_cast<std::int32_t>(std::lower_bound(first, last, row) - pattern_.rows.begin());
       }
     }
   }

@@ -16,8 +16,9 @@ namespace sheet {
 
 class SystemLayout {
  public:
-  // No place: a pair with a held node.
-  static constexpr std::int64_t kNoPlace = -1;
+  // No place: a pair with a held node. Places are 32-bit (half the memory of
+  // the largest array here): a system of more than 2^31 - 1 values fails.
+  static constexpr std::int32_t kNoPlace = -1;
 
   SystemLayout(const SolverModel& model, const NodeElements& node_elements,
                const std::vector<unsigned char>& held);
@@ -27,7 +28,7 @@ class SystemLayout {
   std::int64_t unknown_of(std::int32_t node) const { return unknown_of_node_[node]; }
   const SymmetricPattern& pattern() const { return pattern_; }
   // Element e's places in the values, in the pair order of element_matrices.h.
-  std::span<const std::int64_t> places(std::size_t e) const {
+  std::span<const std::int32_t> places(std::size_t e) const {
     return {places_.data() + place_starts_[e], places_.data() + place_starts_[e + 1]};
   }
 
@@ -35,7 +36,7 @@ class SystemLayout {
   std::vector<std::int64_t> unknown_of_node_;
   SymmetricPattern pattern_;
   std::vector<std::int64_t> place_starts_;
-  std::vector<std::int64_t> places_;
+  std::vector<std::int32_t> places_;
 };
 
 }  // namespace sheet
