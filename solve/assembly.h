@@ -26,7 +26,9 @@ std::vector<double> AssembleLoad(const SolverModel& model, const SystemLayout& l
                                  const RegionLaws& laws);
 
 // `potentials` per node (0 where held); `residual` per unknown; the tangent's
-// values, in the pattern's order, only when `tangent` is not empty.
+// values (layout.value_count() of them: the pattern's, in its order, then
+// the spares, used up here) only when `tangent` is not empty. Large models
+// are assembled on the processor's threads (system_layout.h).
 Evaluation Assemble(const SolverModel& model, const SystemLayout& layout, const RegionLaws& laws,
                     std::span<const double> potentials, std::span<const double> load,
                     std::span<double> residual, std::span<double> tangent);

@@ -25,6 +25,11 @@ inline constexpr int kMostPairs = 10;
 
 constexpr int PairCount(int corner_count) { return corner_count * (corner_count + 1) / 2; }
 
+// The pair (corner, corner) among the pairs (a, b), b >= a, taken a by a.
+constexpr int DiagonalPair(int corner, int corner_count) {
+  return corner * corner_count - corner * (corner - 1) / 2;
+}
+
 struct ElementIntegrals {
   double force[4] = {0, 0, 0, 0};
   double tangent[kMostPairs] = {};

@@ -113,7 +113,6 @@ class NewtonRun {
   std::size_t unknowns_;
   std::vector<double> potentials_, trial_;
   std::vector<double> residual_, trial_residual_, correction_, tangent_;
-  std::vector<double> remainder_, preconditioned_, direction_, product_;
   Evaluation evaluation_;
   bool tangent_current_ = false;  // whether tangent_ is at potentials_
 };
@@ -175,35 +174,38 @@ double NewtonRun::SearchLine() {
 }
 
 int NewtonRun::CorrectByIterations(SparseCholesky& cholesky, double tolerance) {
+  // The iteration's vectors live only here: a factorisation, the solve's
+  // peak of memory, never meets them.
+  std::vector<double> remainder(unknowns_), preconditioned(unknowns_), product(unknowns_);
   // From a zero correction: the remainder is the right side, -residual.
   for (std::size_t k = 0; k < unknowns_; ++k) {
     correction_[k] = 0;
-    remainder_[k] = -residual_[k];
+    remainder[k] = -residual_[k];
   }
-  const double start = std::sqrt(Dot(remainder_, remainder_));
+  const double start = std::sqrt(Dot(remainder, remainder));
   const double goal = tolerance * start;
-  cholesky.Solve(remainder_.data(), preconditioned_.data());
-  direction_ = preconditioned_;
-  double along = Dot(remainder_, preconditioned_);
+  cholesky.Solve(remainder.data(), preconditioned.data());
+  std::vector<double> direction = preconditioned;
+  double along = Dot(remainder, preconditioned);
   for (int iteration = 1; iteration <= kMostIterations; ++iteration) {
-    MultiplySymmetric(layout_.pattern(), tangent_.data(), direction_, product_);
-    const double curvature = Dot(direction_, product_);
+    MultiplySymmetric(layout_.pattern(), tangent_.data(), direction, product);
+    const double curvature = Dot(direction, product);
     if (!(curvature > 0) || !(along > 0)) return 0;  // let the factorisation judge
     const double length = along / curvature;
     for (std::size_t k = 0; k < unknowns_; ++k) {
-      correction_[k] += length * direction_[k];
-      remainder_[k] -= length * product_[k];
+      correction_[k] += length * direction[k];
+      remainder[k] -= length * product[k];
     }
-    const double size = std::sqrt(Dot(remainder_, remainder_));
+    const double size = std::sqrt(Dot(remainder, remainder));
     if (size <= goal) return iteration;
     // At the rate so far, would it get there within the iterations allowed?
     if (std::log(goal / start) / std::log(size / start) * iteration > kMostIterations) return 0;
-    cholesky.Solve(remainder_.data(), preconditioned_.data());
-    const double next_along = Dot(remainder_, preconditioned_);
+    cholesky.Solve(remainder.data(), preconditioned.data());
+    const double next_along = Dot(remainder, preconditioned);
     const double keep = next_along / along;
     along = next_along;
     for (std::size_t k = 0; k < unknowns_; ++k) {
-      direction_[k] = preconditioned_[k] + keep * direction_[k];
+      direction[k] = preconditioned[k] + keep * direction[k];
     }
   }
   return 0;
@@ -216,7 +218,7 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
   residual_.assign(unknowns_, 0.0);
   trial_residual_.assign(unknowns_, 0.0);
   correction_.assign(unknowns_, 0.0);
-  tangent_.assign(layout_.pattern().rows.size(), 0.0);
+  tangent_.assign(layout_.value_count(), 0.0);
 
   NewtonOutcome outcome;
   evaluation_ = Assemble(model_, layout_, laws_, potentials_, load_, residual_, tangent_);
@@ -237,12 +239,6 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
   } else {
     cholesky->Analyse(layout_.pattern(), {});
   }
-  std::vector<double> right_side(unknowns_);
-  if (laws_.nonlinear) {
-    for (auto* vector : {&remainder_, &preconditioned_, &direction_, &product_}) {
-      vector->assign(unknowns_, 0.0);
-    }
-  }
   double relative = 1, previous = 1;  // the relative residual now and a step before
   double length = 0;                  // the last step's length
   int iterations = 0;                 // the last step's; 0: it factorised
@@ -258,6 +254,7 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
                    "the Newton matrix is not positive definite at step " + std::to_string(step) +
                        ": a B-H curve or a magnet's permeability is out of range"});
       }
+      std::vector<double> right_side(unknowns_);
       for (std::size_t k = 0; k < unknowns_; ++k) right_side[k] = -residual_[k];
       cholesky->Solve(right_side.data(), correction_.data());
     }

@@ -9,9 +9,18 @@
 #include "solve/element_matrices.h"
 
 namespace sheet {
+namespace {
+
+[[noreturn]] void FailTooLarge(std::size_t values) {
+  FatalExit({"", 0, 0,
+             "the system has " + std::to_string(values) +
+                 " values to assemble, more than this solver places (2147483646)"});
+}
+
+}  // namespace
 
 SystemLayout::SystemLayout(const SolverModel& model, const NodeElements& node_elements,
-                           const std::vector<unsigned char>& held)
+                           const std::vector<unsigned char>& held, int parts)
     : unknown_of_node_(model.nodes.size(), -1) {
   std::int64_t unknowns = 0;
   for (std::size_t node = 0; node < model.nodes.size(); ++node) {
@@ -43,10 +52,8 @@ SystemLayout::SystemLayout(const SolverModel& model, const NodeElements& node_el
     pattern_.starts[j + 1] = static_cast<std::int64_t>(pattern_.rows.size());
   }
 
-  if (pattern_.rows.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    FatalExit({"", 0, 0,
-               "the system has " + std::to_string(pattern_.rows.size()) +
-                   " coupled pairs of nodes, more than this solver places (2147483647)"});
+  if (pattern_.rows.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    FailTooLarge(pattern_.rows.size());
   }
   place_starts_.resize(model.elements.size() + 1);
   place_starts_[0] = 0;
@@ -70,6 +77,94 @@ SystemLayout::SystemLayout(const SolverModel& model, const NodeElements& node_el
         const auto last = pattern_.rows.begin() + pattern_.starts[col + 1];
         *place++ =
             static_cast<std::int32_t>(std::lower_bound(first, last, row) - pattern_.rows.begin());
+      }
+    }
+  }
+  SplitIntoParts(model, parts);
+}
+
+void SystemLayout::SplitIntoParts(const SolverModel& model, int parts) {
+  const std::size_t elements = model.elements.size();
+  if (parts <= 0) parts = elements >= kPartsFrom ? kParts : 1;
+  parts = std::clamp(parts, 1, kMostParts);
+  part_starts_.assign(static_cast<std::size_t>(parts) + 1, elements);
+  part_starts_[0] = 0;
+  if (parts == 1) return;
+
+  // Strips across the model's longer side, of as many elements each, cut
+  // where the elements' first nodes lie: only the elements along a cut share
+  // values with another part (a mesher's element order can be far from
+  // local, so parts by number would share a third of all values).
+  double low_x = model.nodes[0].x, high_x = low_x, low_y = model.nodes[0].y, high_y = low_y;
+  for (const SolverNode& node : model.nodes) {
+    low_x = std::min(low_x, node.x);
+    high_x = std::max(high_x, node.x);
+    low_y = std::min(low_y, node.y);
+    high_y = std::max(high_y, node.y);
+  }
+  const bool across_x = high_x - low_x >= high_y - low_y;
+  auto key = [&](std::size_t e) {
+    const SolverNode& node = model.nodes[model.elements[e].nodes[0]];
+    return across_x ? node.x : node.y;
+  };
+  std::vector<double> keys(elements);
+  for (std::size_t e = 0; e < elements; ++e) keys[e] = key(e);
+  std::vector<double> cuts(static_cast<std::size_t>(parts) - 1);
+  for (int part = 1; part < parts; ++part) {
+    const std::size_t at =
+        elements * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
+    std::nth_element(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(at), keys.end());
+    cuts[static_cast<std::size_t>(part) - 1] = keys[at];
+  }
+  std::vector<double>().swap(keys);
+  // Each element in the part of the first cut above its key, parts in
+  // order, each in element order.
+  auto part_of = [&](std::size_t e) {
+    return static_cast<int>(std::upper_bound(cuts.begin(), cuts.end(), key(e)) - cuts.begin());
+  };
+  std::vector<std::size_t> counts(static_cast<std::size_t>(parts) + 1, 0);
+  for (std::size_t e = 0; e < elements; ++e) ++counts[static_cast<std::size_t>(part_of(e)) + 1];
+  for (int part = 0; part < parts; ++part) {
+    counts[static_cast<std::size_t>(part) + 1] += counts[static_cast<std::size_t>(part)];
+  }
+  part_starts_ = counts;
+  part_elements_.resize(elements);
+  for (std::size_t e = 0; e < elements; ++e) {
+    part_elements_[counts[static_cast<std::size_t>(part_of(e))]++] = static_cast<std::int32_t>(e);
+  }
+
+  const std::size_t values = pattern_.rows.size();
+  std::vector<std::int8_t> owner(values, -1);       // the first part to touch each value
+  std::vector<std::int8_t> spare_part(values, -1);  // the last part given a spare for it
+  std::vector<std::int32_t> spare_of(values);
+  for (int part = 0; part < parts; ++part) {
+    for (std::size_t at = part_start(part); at < part_start(part + 1); ++at) {
+      const std::size_t e = part_element(at);
+      const SolverElement& element = model.elements[e];
+      std::int32_t* place = places_.data() + place_starts_[e];
+      for (int pair = 0; pair < PairCount(element.node_count); ++pair) {
+        const std::int32_t value = place[pair];
+        if (value == kNoPlace) continue;
+        if (owner[value] < 0) owner[value] = static_cast<std::int8_t>(part);
+        if (owner[value] == part) continue;
+        if (spare_part[value] != part) {
+          spare_part[value] = static_cast<std::int8_t>(part);
+          if (values + spare_places_.size() >=
+              static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+            FailTooLarge(values + spare_places_.size());
+          }
+          spare_of[value] = static_cast<std::int32_t>(values + spare_places_.size());
+          spare_places_.push_back(value);
+          spare_unknowns_.push_back(-1);
+        }
+        place[pair] = spare_of[value];
+      }
+      for (int k = 0; k < element.node_count; ++k) {
+        const std::int32_t value = place[DiagonalPair(k, element.node_count)];
+        if (value >= static_cast<std::int32_t>(values)) {
+          spare_unknowns_[static_cast<std::size_t>(value) - values] =
+              unknown_of_node_[element.nodes[k]];
+        }
       }
     }
   }

@@ -2,6 +2,14 @@
 // not held at zero, numbered in node order), the pattern of the matrix's
 // upper triangle, and where each element's tangent pairs go in its values,
 // so that assembly adds into place without searching or allocating.
+//
+// A large model's elements are assembled in parts, side by side on the
+// processor's threads (a fixed number of parts, so that every machine sums
+// alike). A value that elements of two parts add to belongs to the first
+// part that touches it; the others add theirs into spare values past the
+// pattern's (one a part and value), which assembly then adds to it, in part
+// order. An element's diagonal pair says where its node's residual goes
+// alike: a node's own unknown, or the spare beside that spare value.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +28,25 @@ class SystemLayout {
   // the largest array here): a system of more than 2^31 - 1 values fails.
   static constexpr std::int32_t kNoPlace = -1;
 
+  // `parts`: how many parts to assemble in; 0: by the model's size.
   SystemLayout(const SolverModel& model, const NodeElements& node_elements,
-               const std::vector<unsigned char>& held);
+               const std::vector<unsigned char>& held, int parts = 0);
 
   std::int64_t unknown_count() const { return pattern_.size; }
+  // The values assembly fills: the pattern's, then the spares.
+  std::size_t value_count() const { return pattern_.rows.size() + spare_places_.size(); }
+  std::size_t spare_count() const { return spare_places_.size(); }
+  // The value a spare adds to, and the unknown whose residual it carries
+  // (-1 for a pair of two nodes).
+  std::int32_t spare_place(std::size_t spare) const { return spare_places_[spare]; }
+  std::int64_t spare_unknown(std::size_t spare) const { return spare_unknowns_[spare]; }
+  int part_count() const { return static_cast<int>(part_starts_.size()) - 1; }
+  // The elements of part p: part_element(k) for k from part_start(p) up to
+  // part_start(p + 1).
+  std::size_t part_start(int part) const { return part_starts_[static_cast<std::size_t>(part)]; }
+  std::size_t part_element(std::size_t k) const {
+    return part_elements_.empty() ? k : static_cast<std::size_t>(part_elements_[k]);
+  }
   // The unknown of each node; -1 for a held node.
   std::int64_t unknown_of(std::int32_t node) const { return unknown_of_node_[node]; }
   const SymmetricPattern& pattern() const { return pattern_; }
@@ -33,10 +56,21 @@ class SystemLayout {
   }
 
  private:
+  // Models of fewer elements are assembled in one part, on one thread.
+  static constexpr std::size_t kPartsFrom = 65536;
+  static constexpr int kParts = 8;
+  static constexpr int kMostParts = 127;
+
+  void SplitIntoParts(const SolverModel& model, int parts);
+
   std::vector<std::int64_t> unknown_of_node_;
   SymmetricPattern pattern_;
   std::vector<std::int64_t> place_starts_;
   std::vector<std::int32_t> places_;
+  std::vector<std::size_t> part_starts_;
+  std::vector<std::int32_t> part_elements_;  // empty: one part, in element order
+  std::vector<std::int32_t> spare_places_;
+  std::vector<std::int64_t> spare_unknowns_;
 };
 
 }  // namespace sheet

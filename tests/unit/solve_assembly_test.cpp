@@ -1,0 +1,111 @@
+// Assembly in parts, side by side on the threads, against assembly in one
+// part: the same residual, tangent and energy, whatever the number of parts
+// and whatever order the elements come in. The model mixes held boundary
+// nodes, nonlinear iron and a coil, and its elements are numbered out of
+// place order (as a mesher's may be), so that parts share many values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "solve/assembly.h"
+#include "solve/mesh_boundary.h"
+#include "solve/mesh_check.h"
+#include "solve/node_elements.h"
+#include "solve/region_laws.h"
+#include "solve/system_layout.h"
+#include "tests/support/solver_models.h"
+
+namespace sheet {
+namespace {
+
+SolverModel ShuffledIronAndCoil(bool triangles) {
+  SolverModel model;
+  testing::SolverGrid grid{.nx = 30, .ny = 20, .width = 0.3, .height = 0.2};
+  grid.triangles = triangles;
+  grid.region = [](int i, int j) {
+    if (i >= 13 && i < 17 && j >= 8 && j < 12) return 2;
+    if (i >= 8 && i < 22 && j >= 4 && j < 16) return 1;
+    return 0;
+  };
+  grid.AddTo(model);
+  model.materials = {testing::LinearMaterial(1), testing::IronMaterial(2)};
+  model.regions = {{.material = 0}, {.material = 1}, {.material = 0, .current = 3000}};
+  // A fixed scramble of the element order.
+  const std::size_t count = model.elements.size();
+  for (std::size_t e = 0; e < count; ++e) {
+    std::swap(model.elements[e], model.elements[(e * 7919 + 13) % count]);
+  }
+  return model;
+}
+
+struct Assembled {
+  std::vector<double> residual, tangent;
+  Evaluation evaluation;
+  std::size_t spares = 0;
+};
+
+Assembled AssembleInParts(const SolverModel& model, int parts) {
+  const CheckedMesh mesh = CheckMesh(model);
+  const RegionLaws laws = BuildRegionLaws(model, mesh.area);
+  const NodeElements node_elements(model);
+  const std::vector<unsigned char> held = FindHeldNodes(model, node_elements, 0);
+  const SystemLayout layout(model, node_elements, held, parts);
+  EXPECT_EQ(layout.part_count(), parts);
+  // Potentials that saturate part of the iron, zero where held.
+  std::vector<double> potentials(model.nodes.size());
+  for (std::size_t node = 0; node < potentials.size(); ++node) {
+    const SolverNode& at = model.nodes[node];
+    potentials[node] = held[node] ? 0.0 : 0.2 * std::sin(20 * at.x) * std::cos(15 * at.y);
+  }
+  const std::vector<double> load = AssembleLoad(model, layout, laws);
+  Assembled result;
+  result.residual.assign(static_cast<std::size_t>(layout.unknown_count()), 0.0);
+  result.tangent.assign(layout.value_count(), 0.0);
+  result.evaluation =
+      Assemble(model, layout, laws, potentials, load, result.residual, result.tangent);
+  result.tangent.resize(layout.pattern().rows.size());  // the spares are used up
+  result.spares = layout.spare_count();
+  return result;
+}
+
+double Largest(const std::vector<double>& values) {
+  double largest = 0;
+  for (const double value : values) largest = std::max(largest, std::fabs(value));
+  return largest;
+}
+
+TEST(SolveAssembly, PartsAddUpToTheWhole) {
+  for (const bool triangles : {true, false}) {
+    const SolverModel model = ShuffledIronAndCoil(triangles);
+    const Assembled whole = AssembleInParts(model, 1);
+    EXPECT_EQ(whole.spares, 0u);
+    ASSERT_GT(whole.evaluation.largest_b, 2.0);  // into saturation
+    for (const int parts : {2, 3, 8, 40}) {
+      SCOPED_TRACE(std::string(triangles ? "triangles, " : "quadrilaterals, ") +
+                   std::to_string(parts) + " parts");
+      const Assembled split = AssembleInParts(model, parts);
+      EXPECT_GT(split.spares, 0u);
+      const double residual_scale = Largest(whole.residual);
+      for (std::size_t k = 0; k < whole.residual.size(); ++k) {
+        ASSERT_NEAR(split.residual[k], whole.residual[k], 1e-12 * residual_scale)
+            << "unknown " << k;
+      }
+      const double tangent_scale = Largest(whole.tangent);
+      for (std::size_t k = 0; k < whole.tangent.size(); ++k) {
+        ASSERT_NEAR(split.tangent[k], whole.tangent[k], 1e-12 * tangent_scale) << "value " << k;
+      }
+      EXPECT_NEAR(split.evaluation.stored_energy, whole.evaluation.stored_energy,
+                  1e-12 * whole.evaluation.stored_energy);
+      EXPECT_NEAR(split.evaluation.functional, whole.evaluation.functional,
+                  1e-12 * std::fabs(whole.evaluation.functional));
+      EXPECT_EQ(split.evaluation.largest_b, whole.evaluation.largest_b);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sheet
