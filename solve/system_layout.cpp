@@ -24,7 +24,7 @@ SystemLayout::SystemLayout(const SolverModel& model, const NodeElements& node_el
     : unknown_of_node_(model.nodes.size(), -1) {
   std::int64_t unknowns = 0;
   for (std::size_t node = 0; node < model.nodes.size(); ++node) {
-    if (!held[node]) unknown_of_node_[node] = unknowns++;
+    if (!held[node]) unknown_of_node_[node] = static_cast<std::int32_t>(unknowns++);
   }
   pattern_.size = unknowns;
 
@@ -55,15 +55,24 @@ SystemLayout::SystemLayout(const SolverModel& model, const NodeElements& node_el
   if (pattern_.rows.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
     FailTooLarge(pattern_.rows.size());
   }
-  place_starts_.resize(model.elements.size() + 1);
-  place_starts_[0] = 0;
-  for (std::size_t e = 0; e < model.elements.size(); ++e) {
-    place_starts_[e + 1] = place_starts_[e] + PairCount(model.elements[e].node_count);
+  const std::size_t elements = model.elements.size();
+  const bool uniform =
+      std::all_of(model.elements.begin(), model.elements.end(), [&](const SolverElement& element) {
+        return element.node_count == model.elements.front().node_count;
+      });
+  if (uniform) {
+    uniform_pairs_ = elements == 0 ? 0 : PairCount(model.elements.front().node_count);
+  } else {
+    place_starts_.resize(elements + 1);
+    place_starts_[0] = 0;
+    for (std::size_t e = 0; e < elements; ++e) {
+      place_starts_[e + 1] = place_starts_[e] + PairCount(model.elements[e].node_count);
+    }
   }
-  places_.resize(static_cast<std::size_t>(place_starts_.back()));
+  places_.resize(place_start(elements));
   for (std::size_t e = 0; e < model.elements.size(); ++e) {
     const SolverElement& element = model.elements[e];
-    std::int32_t* place = places_.data() + place_starts_[e];
+    std::int32_t* place = places_.data() + place_start(e);
     for (int a = 0; a < element.node_count; ++a) {
       for (int b = a; b < element.node_count; ++b) {
         const std::int64_t ua = unknown_of_node_[element.nodes[a]];
@@ -141,7 +150,7 @@ void SystemLayout::SplitIntoParts(const SolverModel& model, int parts) {
     for (std::size_t at = part_start(part); at < part_start(part + 1); ++at) {
       const std::size_t e = part_element(at);
       const SolverElement& element = model.elements[e];
-      std::int32_t* place = places_.data() + place_starts_[e];
+      std::int32_t* place = places_.data() + place_start(e);
       for (int pair = 0; pair < PairCount(element.node_count); ++pair) {
         const std::int32_t value = place[pair];
         if (value == kNoPlace) continue;

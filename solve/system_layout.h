@@ -52,7 +52,7 @@ class SystemLayout {
   const SymmetricPattern& pattern() const { return pattern_; }
   // Element e's places in the values, in the pair order of element_matrices.h.
   std::span<const std::int32_t> places(std::size_t e) const {
-    return {places_.data() + place_starts_[e], places_.data() + place_starts_[e + 1]};
+    return {places_.data() + place_start(e), places_.data() + place_start(e + 1)};
   }
 
  private:
@@ -63,9 +63,17 @@ class SystemLayout {
 
   void SplitIntoParts(const SolverModel& model, int parts);
 
-  std::vector<std::int64_t> unknown_of_node_;
+  // Where element e's places start: e times the pairs of one element when
+  // all elements have as many corners (their starts are not stored then).
+  std::size_t place_start(std::size_t e) const {
+    return place_starts_.empty() ? e * static_cast<std::size_t>(uniform_pairs_)
+                                 : static_cast<std::size_t>(place_starts_[e]);
+  }
+
+  std::vector<std::int32_t> unknown_of_node_;  // fewer unknowns than nodes, which fit 32 bits
   SymmetricPattern pattern_;
-  std::vector<std::int64_t> place_starts_;
+  int uniform_pairs_ = 0;
+  std::vector<std::int64_t> place_starts_;  // empty when uniform_pairs_ says
   std::vector<std::int32_t> places_;
   std::vector<std::size_t> part_starts_;
   std::vector<std::int32_t> part_elements_;  // empty: one part, in element order

@@ -1,7 +1,8 @@
 // Assembly in parts, side by side on the threads, against assembly in one
 // part: the same residual, tangent and energy, whatever the number of parts
 // and whatever order the elements come in. The model mixes held boundary
-// nodes, nonlinear iron and a coil, and its elements are numbered out of
+// nodes, nonlinear iron and a coil (triangles, quadrilaterals or both), and
+// its elements are numbered out of
 // place order (as a mesher's may be), so that parts share many values.
 #include <gtest/gtest.h>
 
@@ -22,16 +23,28 @@
 namespace sheet {
 namespace {
 
-SolverModel ShuffledIronAndCoil(bool triangles) {
+enum class Shapes { triangles, quadrilaterals, mixed };
+
+SolverModel ShuffledIronAndCoil(Shapes shapes) {
   SolverModel model;
   testing::SolverGrid grid{.nx = 30, .ny = 20, .width = 0.3, .height = 0.2};
-  grid.triangles = triangles;
+  grid.triangles = shapes == Shapes::triangles;
   grid.region = [](int i, int j) {
     if (i >= 13 && i < 17 && j >= 8 && j < 12) return 2;
     if (i >= 8 && i < 22 && j >= 4 && j < 16) return 1;
     return 0;
   };
   grid.AddTo(model);
+  if (shapes == Shapes::mixed) {
+    // Every third quadrilateral cut into two triangles.
+    const std::size_t quadrilaterals = model.elements.size();
+    for (std::size_t e = 0; e < quadrilaterals; e += 3) {
+      SolverElement& quadrilateral = model.elements[e];
+      const auto [a, b, c, d] = quadrilateral.nodes;
+      model.elements.push_back({3, {a, c, d, 0}, quadrilateral.region});
+      quadrilateral = {3, {a, b, c, 0}, quadrilateral.region};
+    }
+  }
   model.materials = {testing::LinearMaterial(1), testing::IronMaterial(2)};
   model.regions = {{.material = 0}, {.material = 1}, {.material = 0, .current = 3000}};
   // A fixed scramble of the element order.
@@ -79,13 +92,13 @@ double Largest(const std::vector<double>& values) {
 }
 
 TEST(SolveAssembly, PartsAddUpToTheWhole) {
-  for (const bool triangles : {true, false}) {
-    const SolverModel model = ShuffledIronAndCoil(triangles);
+  for (const Shapes shapes : {Shapes::triangles, Shapes::quadrilaterals, Shapes::mixed}) {
+    const SolverModel model = ShuffledIronAndCoil(shapes);
     const Assembled whole = AssembleInParts(model, 1);
     EXPECT_EQ(whole.spares, 0u);
     ASSERT_GT(whole.evaluation.largest_b, 2.0);  // into saturation
     for (const int parts : {2, 3, 8, 40}) {
-      SCOPED_TRACE(std::string(triangles ? "triangles, " : "quadrilaterals, ") +
+      SCOPED_TRACE(std::to_string(static_cast<int>(shapes)) + " (shapes), " +
                    std::to_string(parts) + " parts");
       const Assembled split = AssembleInParts(model, parts);
       EXPECT_GT(split.spares, 0u);
