@@ -2,8 +2,8 @@
 // part: the same residual, tangent and energy, whatever the number of parts
 // and whatever order the elements come in. The model mixes held boundary
 // nodes, nonlinear iron and a coil (triangles, quadrilaterals or both), and
-// its elements are numbered out of
-// place order (as a mesher's may be), so that parts share many values.
+// its elements are numbered out of place order (as a mesher's may be), so
+// that parts share many values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
