@@ -1,5 +1,6 @@
 #include "solve/mesh_boundary.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <string>
@@ -14,36 +15,50 @@ struct Side {
   std::int32_t from = 0, to = 0;
 };
 
-// Whether `element` has the side from a to b, either way round.
-bool HasSide(const SolverElement& element, std::int32_t a, std::int32_t b) {
-  const int count = element.node_count;
-  for (int k = 0; k < count; ++k) {
-    if (element.nodes[k] != a) continue;
-    return element.nodes[(k + 1) % count] == b || element.nodes[(k + count - 1) % count] == b;
-  }
-  return false;
-}
-
-// The sides that belong to one element only.
+// The sides that belong to one element only, each the way its element goes
+// round. Node by node: the sides at a node to a higher-numbered one, as the
+// elements around it have them; a side that one element has is a boundary
+// side, one that more than two have is where elements overlap.
 std::vector<Side> BoundarySides(const SolverModel& model, const NodeElements& node_elements) {
+  struct SideAt {
+    std::int32_t other = 0;    // the side's other end
+    std::int32_t element = 0;  // an element that has it
+    bool outwards = false;     // whether that element goes from the node to the other end
+  };
   std::vector<Side> sides;
-  for (std::size_t e = 0; e < model.elements.size(); ++e) {
-    const SolverElement& element = model.elements[e];
-    for (int k = 0; k < element.node_count; ++k) {
-      const std::int32_t a = element.nodes[k];
-      const std::int32_t b = element.nodes[(k + 1) % element.node_count];
-      int sharing = 0;
-      for (const std::int32_t other : node_elements.of(a)) {
-        if (HasSide(model.elements[other], a, b)) ++sharing;
+  std::vector<SideAt> at;
+  const auto node_count = static_cast<std::int32_t>(model.nodes.size());
+  for (std::int32_t a = 0; a < node_count; ++a) {
+    at.clear();
+    for (const std::int32_t e : node_elements.of(a)) {
+      const SolverElement& element = model.elements[e];
+      const int count = element.node_count;
+      for (int k = 0; k < count; ++k) {
+        if (element.nodes[k] != a) continue;
+        const std::int32_t next = element.nodes[(k + 1) % count];
+        const std::int32_t previous = element.nodes[(k + count - 1) % count];
+        if (next > a) at.push_back({next, e, true});
+        if (previous > a) at.push_back({previous, e, false});
+        break;
       }
-      if (sharing == 1) {
-        sides.push_back({a, b});
-      } else if (sharing > 2) {
+    }
+    std::sort(at.begin(), at.end(), [](const SideAt& x, const SideAt& y) {
+      return x.other != y.other ? x.other < y.other : x.element < y.element;
+    });
+    for (std::size_t first = 0; first < at.size();) {
+      std::size_t last = first + 1;
+      while (last < at.size() && at[last].other == at[first].other) ++last;
+      // at[first] is the side's lowest-numbered element.
+      const Side side = at[first].outwards ? Side{a, at[first].other} : Side{at[first].other, a};
+      if (last - first == 1) {
+        sides.push_back(side);
+      } else if (last - first > 2) {
         FatalExit({model.files.elements, 0, 0,
-                   "the side from node " + std::to_string(a + 1) + " to node " +
-                       std::to_string(b + 1) + " belongs to " + std::to_string(sharing) +
+                   "the side from node " + std::to_string(side.from + 1) + " to node " +
+                       std::to_string(side.to + 1) + " belongs to " + std::to_string(last - first) +
                        " elements: elements overlap there"});
       }
+      first = last;
     }
   }
   return sides;
