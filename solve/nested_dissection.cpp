@@ -1,6 +1,9 @@
 #include "solve/nested_dissection.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "common/parallel_parts.h"
 
 namespace sheet {
 namespace {
@@ -12,6 +15,8 @@ constexpr int kCutCount = 9;
 constexpr double kFirstQuantile = 0.3;
 constexpr double kQuantileStep = 0.05;
 constexpr std::size_t kSampleSize = 1024;
+// Systems of fewer unknowns are ordered on one thread.
+constexpr std::size_t kSideBySideFrom = 50000;
 
 // Every unknown's neighbours, both ways, from the upper triangle.
 struct Neighbours {
@@ -45,21 +50,36 @@ Neighbours BothWays(const SymmetricPattern& pattern) {
   return neighbours;
 }
 
+// One dissector's work on the shared order: parts of it that do not overlap
+// may be dissected side by side, each by its own dissector (the marks and
+// bins it keeps per unknown are its own).
 class Dissection {
  public:
-  Dissection(const SymmetricPattern& pattern, std::span<const std::array<double, 2>> points)
-      : neighbours_(BothWays(pattern)),
+  Dissection(const Neighbours& neighbours, std::span<const std::array<double, 2>> points,
+             std::vector<std::int64_t>& order)
+      : neighbours_(neighbours),
         points_(points),
-        order_(static_cast<std::size_t>(pattern.size)),
-        mark_(static_cast<std::size_t>(pattern.size), 0),
-        bin_(static_cast<std::size_t>(pattern.size)) {
-    for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = static_cast<std::int64_t>(k);
-  }
+        order_(order),
+        mark_(order.size(), 0),
+        bin_(order.size()) {}
 
   // Orders order_[begin, end) in place: the part below the cut, the part
-  // above it less the separator, the separator.
+  // above it less the separator, the separator; and so each part again.
   void Split(std::size_t begin, std::size_t end) {
-    if (end - begin <= kSmallestSplit) return;
+    const std::optional<Halves> halves = SplitOnce(begin, end);
+    if (!halves) return;
+    Split(begin, halves->middle);
+    Split(halves->middle, halves->separator);
+  }
+
+  // Where one cut of order_[begin, end) leaves its parts: [begin, middle),
+  // [middle, separator), then the separator up to end. None for a part too
+  // small to cut.
+  struct Halves {
+    std::size_t middle = 0, separator = 0;
+  };
+  std::optional<Halves> SplitOnce(std::size_t begin, std::size_t end) {
+    if (end - begin <= kSmallestSplit) return std::nullopt;
     const auto first = order_.begin() + static_cast<std::ptrdiff_t>(begin);
     const auto last = order_.begin() + static_cast<std::ptrdiff_t>(end);
     const Cut cut = ChooseCut(first, last);
@@ -92,13 +112,9 @@ class Dissection {
         ++it;
       }
     }
-    const auto middle_index = static_cast<std::size_t>(middle - order_.begin());
-    const auto separator_index = static_cast<std::size_t>(separator - order_.begin());
-    Split(begin, middle_index);
-    Split(middle_index, separator_index);
+    return Halves{static_cast<std::size_t>(middle - order_.begin()),
+                  static_cast<std::size_t>(separator - order_.begin())};
   }
-
-  std::vector<std::int64_t> Take() { return std::move(order_); }
 
  private:
   struct Cut {
@@ -184,9 +200,9 @@ class Dissection {
     return best;
   }
 
-  Neighbours neighbours_;
+  const Neighbours& neighbours_;
   std::span<const std::array<double, 2>> points_;
-  std::vector<std::int64_t> order_;
+  std::vector<std::int64_t>& order_;
   // The stamp of the last part or lower part that held each unknown.
   std::vector<std::uint32_t> mark_;
   std::uint32_t stamp_ = 0;
@@ -198,9 +214,28 @@ class Dissection {
 
 std::vector<std::int64_t> NestedDissection(const SymmetricPattern& pattern,
                                            std::span<const std::array<double, 2>> points) {
-  Dissection dissection(pattern, points);
-  dissection.Split(0, static_cast<std::size_t>(pattern.size));
-  return dissection.Take();
+  const Neighbours neighbours = BothWays(pattern);
+  std::vector<std::int64_t> order(static_cast<std::size_t>(pattern.size));
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::int64_t>(k);
+  // The first cut here, then its two parts side by side on the threads: the
+  // order is the same as one dissector's.
+  Dissection first(neighbours, points, order);
+  const auto halves = first.SplitOnce(0, order.size());
+  if (!halves) return order;
+  if (order.size() < kSideBySideFrom) {
+    first.Split(0, halves->middle);
+    first.Split(halves->middle, halves->separator);
+    return order;
+  }
+  Dissection second(neighbours, points, order);
+  ForEachPart(2, [&](int part) {
+    if (part == 0) {
+      first.Split(0, halves->middle);
+    } else {
+      second.Split(halves->middle, halves->separator);
+    }
+  });
+  return order;
 }
 
 }  // namespace sheet
