@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/fatal_exit.h"
+#include "common/large_pages.h"
 #include "solve/sparse_cholesky.h"
 
 // CHOLMOD as Debian builds it runs each update of one supernode by another
@@ -36,6 +37,11 @@ namespace {
 class CholmodCholesky final : public SparseCholesky {
  public:
   CholmodCholesky() {
+    // The factor's values, the bulk of the solve's memory, are written at
+    // the first factorisation: on large pages that takes a fraction of the
+    // page faults (1M nodes: 0.6 s of a 3 s first factorisation). SuiteSparse
+    // frees them with free, as malloc's.
+    SuiteSparse_config.malloc_func = AllocateLargeBlock;
     cholmod_l_start(&common_);
     common_.print = 0;
     common_.error_handler = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/fatal_exit.h"
+#include "common/parallel_parts.h"
 
 #include "solve/element_matrices.h"
 
@@ -70,26 +71,34 @@ SystemLayout::SystemLayout(const SolverModel& model, const NodeElements& node_el
     }
   }
   places_.resize(place_start(elements));
-  for (std::size_t e = 0; e < model.elements.size(); ++e) {
-    const SolverElement& element = model.elements[e];
-    std::int32_t* place = places_.data() + place_start(e);
-    for (int a = 0; a < element.node_count; ++a) {
-      for (int b = a; b < element.node_count; ++b) {
-        const std::int64_t ua = unknown_of_node_[element.nodes[a]];
-        const std::int64_t ub = unknown_of_node_[element.nodes[b]];
-        if (ua < 0 || ub < 0) {
-          *place++ = kNoPlace;
-          continue;
-        }
-        const std::int64_t row = std::min(ua, ub), col = std::max(ua, ub);
-        const auto first = pattern_.rows.begin() + pattern_.starts[col];
-        const auto last = pattern_.rows.begin() + pattern_.starts[col + 1];
-        *place++ =
-            static_cast<std::int32_t>(std::lower_bound(first, last, row) - pattern_.rows.begin());
+  // Each element's places are its own: found in ranges of elements side by
+  // side on the threads.
+  const int ranges = elements >= kPartsFrom ? kParts : 1;
+  ForEachPart(ranges, [&](int range) {
+    const std::size_t begin = elements * static_cast<std::size_t>(range) / ranges;
+    const std::size_t end = elements * static_cast<std::size_t>(range + 1) / ranges;
+    for (std::size_t e = begin; e < end; ++e) PlaceElement(model.elements[e], e);
+  });
+  SplitIntoParts(model, parts);
+}
+
+void SystemLayout::PlaceElement(const SolverElement& element, std::size_t e) {
+  std::int32_t* place = places_.data() + place_start(e);
+  for (int a = 0; a < element.node_count; ++a) {
+    for (int b = a; b < element.node_count; ++b) {
+      const std::int64_t ua = unknown_of_node_[element.nodes[a]];
+      const std::int64_t ub = unknown_of_node_[element.nodes[b]];
+      if (ua < 0 || ub < 0) {
+        *place++ = kNoPlace;
+        continue;
       }
+      const std::int64_t row = std::min(ua, ub), col = std::max(ua, ub);
+      const auto first = pattern_.rows.begin() + pattern_.starts[col];
+      const auto last = pattern_.rows.begin() + pattern_.starts[col + 1];
+      *place++ =
+          static_cast<std::int32_t>(std::lower_bound(first, last, row) - pattern_.rows.begin());
     }
   }
-  SplitIntoParts(model, parts);
 }
 
 void SystemLayout::SplitIntoParts(const SolverModel& model, int parts) {

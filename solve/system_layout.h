@@ -61,6 +61,7 @@ class SystemLayout {
   static constexpr int kParts = 8;
   static constexpr int kMostParts = 127;
 
+  void PlaceElement(const SolverElement& element, std::size_t e);
   void SplitIntoParts(const SolverModel& model, int parts);
 
   // Where element e's places start: e times the pairs of one element when
