@@ -21,7 +21,8 @@ struct Measure {
   int status = -1;
 };
 
-// Runs `command` (a path and its arguments) in `dir` and waits for it.
+// Runs `command` (a path, or a name on PATH, and its arguments) in `dir` and
+// waits for it.
 inline Measure RunIn(const std::string& dir, const std::vector<std::string>& command) {
   timespec start{}, stop{};
   clock_gettime(CLOCK_MONOTONIC, &start);
@@ -31,7 +32,7 @@ inline Measure RunIn(const std::string& dir, const std::vector<std::string>& com
     std::vector<char*> argv;
     for (const auto& part : command) argv.push_back(const_cast<char*>(part.c_str()));
     argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());  // a bare name is looked up on PATH
     _exit(127);
   }
   int status = 0;
