@@ -28,7 +28,7 @@ SolveResult SolveMagnetostatics(const SolverModel& model, const SolveOptions& op
   std::vector<unsigned char> held;
   NewtonOutcome outcome;
   {
-    const SystemLayout layout = [&] {
+    SystemLayout layout = [&] {
       const NodeElements node_elements(model);
       held = FindHeldNodes(model, node_elements, axis_tolerance);
       return SystemLayout(model, node_elements, held);

@@ -81,10 +81,12 @@ void MultiplySymmetric(const SymmetricPattern& pattern, const double* values,
 
 class NewtonRun {
  public:
-  NewtonRun(const SolverModel& model, const SystemLayout& layout, const RegionLaws& laws)
+  NewtonRun(const SolverModel& model, const SystemLayout& layout, const RegionLaws& laws,
+            SparseCholesky* cholesky)
       : model_(model),
         layout_(layout),
         laws_(laws),
+        cholesky_(cholesky),
         load_(AssembleLoad(model, layout, laws)),
         unknowns_(static_cast<std::size_t>(layout.unknown_count())) {}
 
@@ -109,6 +111,7 @@ class NewtonRun {
   const SolverModel& model_;
   const SystemLayout& layout_;
   const RegionLaws& laws_;
+  SparseCholesky* cholesky_;  // analysed; null when there are no unknowns
   std::vector<double> load_;
   std::size_t unknowns_;
   std::vector<double> potentials_, trial_;
@@ -228,17 +231,7 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
     outcome.potentials = std::move(potentials_);
     return outcome;
   }
-  std::unique_ptr<SparseCholesky> cholesky = MakeSparseCholesky(options.backend);
-  if (options.ordering == SparseOrdering::coordinates) {
-    std::vector<std::array<double, 2>> points(unknowns_);
-    for (std::size_t node = 0; node < node_count; ++node) {
-      const std::int64_t unknown = layout_.unknown_of(static_cast<std::int32_t>(node));
-      if (unknown >= 0) points[unknown] = {model_.nodes[node].x, model_.nodes[node].y};
-    }
-    cholesky->Analyse(layout_.pattern(), NestedDissection(layout_.pattern(), points));
-  } else {
-    cholesky->Analyse(layout_.pattern(), {});
-  }
+  SparseCholesky& cholesky = *cholesky_;
   double relative = 1, previous = 1;  // the relative residual now and a step before
   double length = 0;                  // the last step's length
   int iterations = 0;                 // the last step's; 0: it factorised
@@ -246,17 +239,17 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
     const double reduction = relative / previous;
     const double tolerance = std::clamp(0.9 * reduction * reduction, kTightest, kLoosest);
     const bool iterate = step > 1 && length == 1 && iterations <= kRefactoriseAfter;
-    iterations = iterate ? CorrectByIterations(*cholesky, tolerance) : 0;
+    iterations = iterate ? CorrectByIterations(cholesky, tolerance) : 0;
     previous = relative;
     if (iterations == 0) {
-      if (!cholesky->Factorise(tangent_.data())) {
+      if (!cholesky.Factorise(tangent_.data())) {
         FatalExit({"", 0, 0,
                    "the Newton matrix is not positive definite at step " + std::to_string(step) +
                        ": a B-H curve or a magnet's permeability is out of range"});
       }
       std::vector<double> right_side(unknowns_);
       for (std::size_t k = 0; k < unknowns_; ++k) right_side[k] = -residual_[k];
-      cholesky->Solve(right_side.data(), correction_.data());
+      cholesky.Solve(right_side.data(), correction_.data());
     }
     length = SearchLine();
     relative = std::sqrt(Dot(residual_, residual_)) / reference;
@@ -290,11 +283,37 @@ NewtonOutcome NewtonRun::Run(const SolveOptions& options) {
   return outcome;
 }
 
+// The factorisation analysed in the order asked for. Where the backend can
+// then take the values in its elimination order, the layout is renumbered
+// into it before anything is assembled.
+std::unique_ptr<SparseCholesky> AnalyseSystem(const SolverModel& model, SystemLayout& layout,
+                                              const SolveOptions& options) {
+  std::unique_ptr<SparseCholesky> cholesky = MakeSparseCholesky(options.backend);
+  if (options.ordering == SparseOrdering::coordinates) {
+    std::vector<std::array<double, 2>> points(static_cast<std::size_t>(layout.unknown_count()));
+    for (std::size_t node = 0; node < model.nodes.size(); ++node) {
+      const std::int64_t unknown = layout.unknown_of(static_cast<std::int32_t>(node));
+      if (unknown >= 0) points[unknown] = {model.nodes[node].x, model.nodes[node].y};
+    }
+    cholesky->Analyse(layout.pattern(), NestedDissection(layout.pattern(), points));
+  } else {
+    cholesky->Analyse(layout.pattern(), {});
+  }
+  const std::vector<std::int64_t> order = cholesky->EliminationOrder();
+  if (!order.empty()) {
+    layout.Renumber(order);
+    cholesky->TakeEliminationOrder(layout.pattern());
+  }
+  return cholesky;
+}
+
 }  // namespace
 
-NewtonOutcome SolveNewton(const SolverModel& model, const SystemLayout& layout,
-                          const RegionLaws& laws, const SolveOptions& options) {
-  NewtonRun run(model, layout, laws);
+NewtonOutcome SolveNewton(const SolverModel& model, SystemLayout& layout, const RegionLaws& laws,
+                          const SolveOptions& options) {
+  std::unique_ptr<SparseCholesky> cholesky;
+  if (layout.unknown_count() > 0) cholesky = AnalyseSystem(model, layout, options);
+  NewtonRun run(model, layout, laws, cholesky.get());
   return run.Run(options);
 }
 

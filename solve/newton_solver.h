@@ -31,7 +31,8 @@ struct NewtonOutcome {
   double stored_energy = 0;
 };
 
-NewtonOutcome SolveNewton(const SolverModel& model, const SystemLayout& layout,
-                          const RegionLaws& laws, const SolveOptions& options);
+// The layout may be renumbered into the factorisation's elimination order.
+NewtonOutcome SolveNewton(const SolverModel& model, SystemLayout& layout, const RegionLaws& laws,
+                          const SolveOptions& options);
 
 }  // namespace sheet

@@ -17,12 +17,14 @@
 
 namespace sheet {
 
-// The upper triangle of a symmetric matrix, by columns: the rows of column j
-// (each <= j, rising) are rows[starts[j]] up to rows[starts[j + 1]].
+// One triangle of a symmetric matrix, by columns: the rows of column j are
+// rows[starts[j]] up to rows[starts[j + 1]], rising; each <= j in the upper
+// triangle, >= j in the lower.
 struct SymmetricPattern {
   std::int64_t size = 0;
   std::vector<std::int64_t> starts;
   std::vector<std::int64_t> rows;
+  bool lower = false;
 };
 
 class SparseCholesky {
@@ -31,6 +33,16 @@ class SparseCholesky {
   // The pattern must outlive the factorisation. order[k] is the unknown to
   // eliminate k-th; empty: the backend's own order.
   virtual void Analyse(const SymmetricPattern& pattern, std::span<const std::int64_t> order) = 0;
+  // After Analyse: the order the factorisation eliminates the unknowns in
+  // (the order given, rearranged so that each subtree of the elimination
+  // tree is consecutive), when it can take the values already in that order
+  // and so spare a permuted copy of the matrix at each factorisation; else
+  // empty.
+  virtual std::vector<std::int64_t> EliminationOrder() const = 0;
+  // From now on the values come renumbered in elimination order (unknown k
+  // the one eliminated k-th), in `renumbered`'s lower triangle, which must
+  // outlive the factorisation. Only after a nonempty EliminationOrder().
+  virtual void TakeEliminationOrder(const SymmetricPattern& renumbered) = 0;
   // `values` in the pattern's order; false when the matrix is not positive
   // definite.
   virtual bool Factorise(const double* values) = 0;

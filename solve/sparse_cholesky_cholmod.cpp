@@ -1,7 +1,10 @@
-// CHOLMOD on the upper triangle: the pattern's arrays are lent to it as they
-// are (64-bit indices), analysed once in the order given (else with METIS's
-// nested dissection where CHOLMOD was built with METIS, else AMD), and
-// factorised supernodally (LL^T, with the BLAS).
+// CHOLMOD: the pattern's arrays are lent to it as they are (64-bit indices),
+// analysed once in the order given (else with METIS's nested dissection
+// where CHOLMOD was built with METIS, else AMD), and factorised supernodally
+// (LL^T, with the BLAS). Once the values come in elimination order, as the
+// lower triangle, CHOLMOD factorises them where they are; in any other order
+// or triangle it first makes a permuted copy of the matrix (at a million
+// nodes 70 MB on top of the factor).
 #include <cholmod.h>
 
 #include <algorithm>
@@ -60,7 +63,7 @@ class CholmodCholesky final : public SparseCholesky {
     // CHOLMOD reads, never writes, a matrix it is given to analyse or factorise.
     matrix_.p = const_cast<std::int64_t*>(pattern.starts.data());
     matrix_.i = const_cast<std::int64_t*>(pattern.rows.data());
-    matrix_.stype = 1;
+    matrix_.stype = pattern.lower ? -1 : 1;
     matrix_.itype = CHOLMOD_LONG;
     // The values are lent at each factorisation: the analysis reads the
     // pattern alone.
@@ -101,10 +104,34 @@ class CholmodCholesky final : public SparseCholesky {
     ReleaseWorkspace();
   }
 
+  std::vector<std::int64_t> EliminationOrder() const override {
+    if (factor_ == nullptr || factor_->Perm == nullptr) return {};
+    const auto* perm = static_cast<const SuiteSparse_long*>(factor_->Perm);
+    return std::vector<std::int64_t>(perm, perm + factor_->n);
+  }
+
+  // The factor's structure is already in elimination order; its permutation
+  // becomes the identity, so that CHOLMOD takes the matrix as it is (a lower
+  // triangle in natural order is the one form it factorises uncopied).
+  void TakeEliminationOrder(const SymmetricPattern& renumbered) override {
+    matrix_.p = const_cast<std::int64_t*>(renumbered.starts.data());
+    matrix_.i = const_cast<std::int64_t*>(renumbered.rows.data());
+    matrix_.stype = renumbered.lower ? -1 : 1;
+    factor_->ordering = CHOLMOD_NATURAL;
+    for (void* permutation : {factor_->Perm, factor_->IPerm}) {
+      if (permutation == nullptr) continue;
+      auto* perm = static_cast<SuiteSparse_long*>(permutation);
+      for (std::size_t k = 0; k < factor_->n; ++k) perm[k] = static_cast<SuiteSparse_long>(k);
+    }
+  }
+
   bool Factorise(const double* values) override {
     matrix_.xtype = CHOLMOD_REAL;
     matrix_.x = const_cast<double*>(values);
     cholmod_l_factorize(&matrix_, factor_, &common_);
+    // Its workspace (several integers an unknown) would otherwise stay on top
+    // of the factor for the solves and iterations that follow.
+    ReleaseWorkspace();
     if (common_.status == CHOLMOD_NOT_POSDEF) return false;
     if (common_.status != CHOLMOD_OK) Fail("factorise");
     return true;
@@ -128,8 +155,8 @@ class CholmodCholesky final : public SparseCholesky {
   const char* name() const override { return "CHOLMOD"; }
 
  private:
-  // The analysis's workspace is sized for the analysis (several integers a
-  // column); each factorisation takes the smaller one it needs.
+  // The workspace is taken afresh by each analysis and factorisation (some
+  // milliseconds) and let go after it.
   void ReleaseWorkspace() { cholmod_l_free_work(&common_); }
 
   [[noreturn]] void Fail(const char* what) const {

@@ -101,6 +101,77 @@ void SystemLayout::PlaceElement(const SolverElement& element, std::size_t e) {
   }
 }
 
+void SystemLayout::Renumber(std::span<const std::int64_t> order) {
+  const auto size = static_cast<std::size_t>(pattern_.size);
+  std::vector<std::int32_t> position(size);
+  for (std::size_t k = 0; k < size; ++k) position[order[k]] = static_cast<std::int32_t>(k);
+  for (std::int32_t& unknown : unknown_of_node_) {
+    if (unknown >= 0) unknown = position[unknown];
+  }
+  for (std::int64_t& unknown : spare_unknowns_) {
+    if (unknown >= 0) unknown = position[unknown];
+  }
+
+  // Each value (a, b) with a <= b in the new numbering goes to column a, row
+  // b. The values are first gathered by their new row, then dealt out to
+  // their columns row by row, so that each column's rows come out rising.
+  const std::size_t values = pattern_.rows.size();
+  std::vector<std::int64_t> by_row_starts(size + 1, 0);
+  std::vector<std::int64_t> starts(size + 1, 0);
+  auto each_value = [&](auto&& take) {
+    for (std::size_t j = 0; j < size; ++j) {
+      for (auto k = static_cast<std::size_t>(pattern_.starts[j]);
+           k < static_cast<std::size_t>(pattern_.starts[j + 1]); ++k) {
+        const std::int32_t a = position[static_cast<std::size_t>(pattern_.rows[k])];
+        const std::int32_t b = position[j];
+        take(k, std::min(a, b), std::max(a, b));
+      }
+    }
+  };
+  each_value([&](std::size_t, std::int32_t column, std::int32_t row) {
+    ++by_row_starts[static_cast<std::size_t>(row) + 1];
+    ++starts[static_cast<std::size_t>(column) + 1];
+  });
+  for (std::size_t k = 0; k < size; ++k) {
+    by_row_starts[k + 1] += by_row_starts[k];
+    starts[k + 1] += starts[k];
+  }
+  struct Waiting {
+    std::int32_t column;
+    std::int32_t value;  // its place in the earlier numbering
+  };
+  std::vector<Waiting> by_row(values);
+  {
+    std::vector<std::int64_t> next(by_row_starts.begin(), by_row_starts.end() - 1);
+    each_value([&](std::size_t k, std::int32_t column, std::int32_t row) {
+      by_row[static_cast<std::size_t>(next[static_cast<std::size_t>(row)]++)] = {
+          column, static_cast<std::int32_t>(k)};
+    });
+  }
+  std::vector<std::int32_t> new_place(values);
+  std::vector<std::int64_t> rows(values);
+  std::vector<std::int64_t> next(starts.begin(), starts.end() - 1);
+  for (std::size_t row = 0; row < size; ++row) {
+    for (auto k = static_cast<std::size_t>(by_row_starts[row]);
+         k < static_cast<std::size_t>(by_row_starts[row + 1]); ++k) {
+      const auto slot =
+          static_cast<std::size_t>(next[static_cast<std::size_t>(by_row[k].column)]++);
+      rows[slot] = static_cast<std::int64_t>(row);
+      new_place[static_cast<std::size_t>(by_row[k].value)] = static_cast<std::int32_t>(slot);
+    }
+  }
+  pattern_.starts = std::move(starts);
+  pattern_.rows = std::move(rows);
+  pattern_.lower = true;
+
+  const auto pattern_values = static_cast<std::int32_t>(values);
+  for (std::int32_t& place : places_) {
+    if (place != kNoPlace && place < pattern_values)
+      place = new_place[static_cast<std::size_t>(place)];
+  }
+  for (std::int32_t& place : spare_places_) place = new_place[static_cast<std::size_t>(place)];
+}
+
 void SystemLayout::SplitIntoParts(const SolverModel& model, int parts) {
   const std::size_t elements = model.elements.size();
   if (parts <= 0) parts = elements >= kPartsFrom ? kParts : 1;

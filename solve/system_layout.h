@@ -1,7 +1,9 @@
 // The shape of the Newton system, built once: which nodes are unknowns (those
-// not held at zero, numbered in node order), the pattern of the matrix's
-// upper triangle, and where each element's tangent pairs go in its values,
-// so that assembly adds into place without searching or allocating.
+// not held at zero, numbered in node order, or renumbered once in the order
+// the factorisation eliminates them), the pattern of the matrix's upper
+// triangle (its lower one once renumbered), and where each element's tangent
+// pairs go in its values, so that assembly adds into place without searching
+// or allocating.
 //
 // A large model's elements are assembled in parts, side by side on the
 // processor's threads (a fixed number of parts, so that every machine sums
@@ -31,6 +33,12 @@ class SystemLayout {
   // `parts`: how many parts to assemble in; 0: by the model's size.
   SystemLayout(const SolverModel& model, const NodeElements& node_elements,
                const std::vector<unsigned char>& held, int parts = 0);
+
+  // Renumbers the unknowns so that the new unknown k is the earlier
+  // order[k], the pattern becoming the lower triangle in the new numbering;
+  // the elements' places, the spares and the parts follow, so that assembly
+  // fills the same values in their new places.
+  void Renumber(std::span<const std::int64_t> order);
 
   std::int64_t unknown_count() const { return pattern_.size; }
   // The values assembly fills: the pattern's, then the spares.

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solve/assembly.h"
@@ -61,13 +64,45 @@ struct Assembled {
   std::size_t spares = 0;
 };
 
-Assembled AssembleInParts(const SolverModel& model, int parts) {
+// The value of (row, column) in a pattern of either triangle.
+double ValueAt(const SymmetricPattern& pattern, const std::vector<double>& values, std::int64_t row,
+               std::int64_t column) {
+  if ((pattern.lower && row < column) || (!pattern.lower && row > column)) {
+    std::swap(row, column);
+  }
+  const auto first = pattern.rows.begin() + pattern.starts[column];
+  const auto last = pattern.rows.begin() + pattern.starts[column + 1];
+  const auto found = std::lower_bound(first, last, row);
+  EXPECT_TRUE(found != last && *found == row) << "no value at " << row << ", " << column;
+  return found != last && *found == row ? values[found - pattern.rows.begin()] : 0.0;
+}
+
+// Assembled in `parts` parts; with `renumbering`, after the layout is
+// renumbered by it, the results then given back in the first numbering.
+Assembled AssembleInParts(const SolverModel& model, int parts,
+                          const std::vector<std::int64_t>& renumbering = {}) {
   const CheckedMesh mesh = CheckMesh(model);
   const RegionLaws laws = BuildRegionLaws(model, mesh.area);
   const NodeElements node_elements(model);
   const std::vector<unsigned char> held = FindHeldNodes(model, node_elements, 0);
-  const SystemLayout layout(model, node_elements, held, parts);
+  SystemLayout layout(model, node_elements, held, parts);
   EXPECT_EQ(layout.part_count(), parts);
+  const SymmetricPattern first = layout.pattern();
+  if (!renumbering.empty()) {
+    layout.Renumber(renumbering);
+    const SymmetricPattern& renumbered = layout.pattern();
+    EXPECT_TRUE(renumbered.lower);
+    EXPECT_EQ(renumbered.rows.size(), first.rows.size());
+    bool lower_and_rising = true;
+    for (std::int64_t j = 0; j < renumbered.size; ++j) {
+      for (std::int64_t k = renumbered.starts[j]; k < renumbered.starts[j + 1]; ++k) {
+        lower_and_rising =
+            lower_and_rising && renumbered.rows[k] >= j &&
+            (k == renumbered.starts[j] || renumbered.rows[k - 1] < renumbered.rows[k]);
+      }
+    }
+    EXPECT_TRUE(lower_and_rising);
+  }
   // Potentials that saturate part of the iron, zero where held.
   std::vector<double> potentials(model.nodes.size());
   for (std::size_t node = 0; node < potentials.size(); ++node) {
@@ -82,6 +117,22 @@ Assembled AssembleInParts(const SolverModel& model, int parts) {
       Assemble(model, layout, laws, potentials, load, result.residual, result.tangent);
   result.tangent.resize(layout.pattern().rows.size());  // the spares are used up
   result.spares = layout.spare_count();
+  if (!renumbering.empty()) {
+    std::vector<double> residual(result.residual.size()), tangent(result.tangent.size());
+    std::vector<std::int64_t> position(renumbering.size());
+    for (std::size_t k = 0; k < renumbering.size(); ++k) {
+      residual[renumbering[k]] = result.residual[k];
+      position[renumbering[k]] = static_cast<std::int64_t>(k);
+    }
+    for (std::int64_t j = 0; j < first.size; ++j) {
+      for (std::int64_t k = first.starts[j]; k < first.starts[j + 1]; ++k) {
+        tangent[k] =
+            ValueAt(layout.pattern(), result.tangent, position[first.rows[k]], position[j]);
+      }
+    }
+    result.residual = std::move(residual);
+    result.tangent = std::move(tangent);
+  }
   return result;
 }
 
@@ -116,6 +167,39 @@ TEST(SolveAssembly, PartsAddUpToTheWhole) {
       EXPECT_NEAR(split.evaluation.functional, whole.evaluation.functional,
                   1e-12 * std::fabs(whole.evaluation.functional));
       EXPECT_EQ(split.evaluation.largest_b, whole.evaluation.largest_b);
+    }
+  }
+}
+
+// Renumbered into another order (as into a factorisation's elimination
+// order), the layout fills the same values at the same pairs of unknowns,
+// whole or in parts.
+TEST(SolveAssembly, RenumberedLayoutFillsTheSameValues) {
+  for (const Shapes shapes : {Shapes::triangles, Shapes::mixed}) {
+    const SolverModel model = ShuffledIronAndCoil(shapes);
+    const Assembled whole = AssembleInParts(model, 1);
+    const std::size_t unknowns = whole.residual.size();
+    std::vector<std::int64_t> scrambled(unknowns);
+    for (std::size_t k = 0; k < unknowns; ++k) {
+      scrambled[k] = static_cast<std::int64_t>((k * 7919 + 5) % unknowns);
+    }
+    std::vector<std::int64_t> sorted = scrambled, every(unknowns);
+    std::sort(sorted.begin(), sorted.end());
+    std::iota(every.begin(), every.end(), 0);
+    ASSERT_EQ(sorted, every);  // a permutation
+    for (const int parts : {1, 8}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(shapes)) + " (shapes), " +
+                   std::to_string(parts) + " parts");
+      const Assembled renumbered = AssembleInParts(model, parts, scrambled);
+      for (std::size_t k = 0; k < unknowns; ++k) {
+        ASSERT_NEAR(renumbered.residual[k], whole.residual[k], 1e-12 * Largest(whole.residual))
+            << "unknown " << k;
+      }
+      for (std::size_t k = 0; k < whole.tangent.size(); ++k) {
+        ASSERT_NEAR(renumbered.tangent[k], whole.tangent[k], 1e-12 * Largest(whole.tangent))
+            << "value " << k;
+      }
+      EXPECT_EQ(renumbered.evaluation.largest_b, whole.evaluation.largest_b);
     }
   }
 }

@@ -4,12 +4,14 @@
 // positive definite is reported, not solved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "solve/nested_dissection.h"
@@ -94,6 +96,71 @@ TEST(SolveSparseCholesky, SolvesInEachOrderAfterOneAnalysis) {
       values[grid.pattern.starts[8] - 1] = -5;
       EXPECT_FALSE(cholesky->Factorise(values.data()));
     }
+  }
+}
+
+// The lower triangle of the matrix renumbered so that unknown k is the
+// earlier order[k]; place[v] is where the earlier value v goes.
+SymmetricPattern RenumberedLower(const SymmetricPattern& upper,
+                                 const std::vector<std::int64_t>& order,
+                                 std::vector<std::int64_t>& place) {
+  std::vector<std::int64_t> position(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) position[order[k]] = static_cast<std::int64_t>(k);
+  std::vector<std::tuple<std::int64_t, std::int64_t, std::int64_t>> entries;  // column, row, value
+  for (std::int64_t j = 0; j < upper.size; ++j) {
+    for (std::int64_t k = upper.starts[j]; k < upper.starts[j + 1]; ++k) {
+      const std::int64_t a = position[upper.rows[k]], b = position[j];
+      entries.emplace_back(std::min(a, b), std::max(a, b), k);
+    }
+  }
+  std::sort(entries.begin(), entries.end());
+  SymmetricPattern lower{.size = upper.size, .starts = {}, .rows = {}, .lower = true};
+  lower.starts.assign(static_cast<std::size_t>(upper.size) + 1, 0);
+  place.resize(entries.size());
+  for (const auto& [column, row, value] : entries) {
+    ++lower.starts[static_cast<std::size_t>(column) + 1];
+    place[value] = static_cast<std::int64_t>(lower.rows.size());
+    lower.rows.push_back(row);
+  }
+  for (std::size_t j = 0; j < static_cast<std::size_t>(upper.size); ++j) {
+    lower.starts[j + 1] += lower.starts[j];
+  }
+  return lower;
+}
+
+// A backend that takes the values in its elimination order solves the same
+// system as in the order it was given.
+TEST(SolveSparseCholesky, TakesTheValuesInItsEliminationOrder) {
+  const GridSystem grid = MakeGrid();
+  const std::vector<std::int64_t> dissection = NestedDissection(grid.pattern, grid.points);
+  std::vector<SparseBackend> backends = {SparseBackend::eigen};
+  if (HaveCholmod()) backends.push_back(SparseBackend::cholmod);
+  for (const SparseBackend backend : backends) {
+    const std::unique_ptr<SparseCholesky> cholesky = MakeSparseCholesky(backend);
+    SCOPED_TRACE(cholesky->name());
+    cholesky->Analyse(grid.pattern, dissection);
+    const std::vector<std::int64_t> order = cholesky->EliminationOrder();
+    if (order.empty()) continue;  // this backend permutes the values itself
+    ASSERT_EQ(std::set<std::int64_t>(order.begin(), order.end()).size(),
+              static_cast<std::size_t>(grid.pattern.size));
+    std::vector<std::int64_t> place;
+    const SymmetricPattern lower = RenumberedLower(grid.pattern, order, place);
+    cholesky->TakeEliminationOrder(lower);
+    for (unsigned seed = 1; seed <= 2; ++seed) {
+      const std::vector<double> values = RandomValues(grid.pattern, seed);
+      std::vector<double> renumbered(values.size());
+      for (std::size_t v = 0; v < values.size(); ++v) renumbered[place[v]] = values[v];
+      ASSERT_TRUE(cholesky->Factorise(renumbered.data()));
+      std::vector<double> b(order.size()), x(order.size());
+      for (std::size_t k = 0; k < b.size(); ++k) b[k] = std::sin(1.0 + order[k] * seed);
+      cholesky->Solve(b.data(), x.data());
+      EXPECT_LT(ResidualSize(lower, renumbered, x, b), 1e-12);
+    }
+    std::vector<double> values = RandomValues(grid.pattern, 4);
+    values[grid.pattern.starts[8] - 1] = -5;
+    std::vector<double> renumbered(values.size());
+    for (std::size_t v = 0; v < values.size(); ++v) renumbered[place[v]] = values[v];
+    EXPECT_FALSE(cholesky->Factorise(renumbered.data()));
   }
 }
 
