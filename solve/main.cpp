@@ -2,10 +2,12 @@
 // sheetprep wrote, and writes the result files that sheetpost and sheetview
 // read, and the summary of the solve.
 #include "common/program_options.h"
+#include "solve/blas_kernels.h"
 #include "solve/solve_options.h"
 #include "solve/solve_run.h"
 
 int main(int argc, char** argv) {
+  sheet::RestartOnFittingBlasKernels(argv);
   sheet::SolveRunOptions solve;
   sheet::ProgramOptions options;
   const sheet::ProgramDescription program = sheet::SolveProgram(solve);

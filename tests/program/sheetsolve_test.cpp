@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -187,6 +188,43 @@ TEST(Sheetsolve, UsageErrorsWriteNothing) {
         << run.standard_error;
     EXPECT_EQ(dir.List(), files);
   }
+}
+
+// The kernels OpenBLAS says it took as it loads (OPENBLAS_VERBOSE=2), in
+// the order it said so.
+std::vector<std::string> BlasCores(const std::string& standard_error) {
+  std::vector<std::string> cores;
+  for (std::size_t at = standard_error.find("Core: "); at != std::string::npos;
+       at = standard_error.find("Core: ", at + 1)) {
+    const std::size_t end = standard_error.find('\n', at);
+    cores.push_back(standard_error.substr(at + 6, end - at - 6));
+  }
+  return cores;
+}
+
+// Where OpenBLAS falls back to its oldest kernels on a processor it does not
+// know, sheetsolve starts again on the kernels the processor's features
+// name, once; a choice made in OPENBLAS_CORETYPE stands.
+TEST(Sheetsolve, RunsOnTheKernelsOfItsProcessor) {
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) {
+    GTEST_SKIP() << "the processor has no AVX2 and FMA";
+  }
+  TempDir dir;
+  PrepareExample(dir);
+  setenv("OPENBLAS_VERBOSE", "2", 1);
+  const RunResult solve = RunIn(dir.path(), SHEETSOLVE_PATH);
+  setenv("OPENBLAS_CORETYPE", "Prescott", 1);
+  const RunResult chosen = RunIn(dir.path(), SHEETSOLVE_PATH);
+  unsetenv("OPENBLAS_CORETYPE");
+  unsetenv("OPENBLAS_VERBOSE");
+  ASSERT_EQ(solve.exit_status, 0) << solve.standard_error;
+  ASSERT_EQ(chosen.exit_status, 0) << chosen.standard_error;
+  const std::vector<std::string> cores = BlasCores(solve.standard_error);
+  if (cores.empty()) GTEST_SKIP() << "the BLAS is not OpenBLAS";
+  EXPECT_LE(cores.size(), 2u) << solve.standard_error;
+  EXPECT_NE(cores.back(), "Prescott") << solve.standard_error;
+  EXPECT_EQ(BlasCores(chosen.standard_error), std::vector<std::string>{"Prescott"});
 }
 
 }  // namespace
