@@ -30,8 +30,8 @@ struct SymmetricPattern {
 class SparseCholesky {
  public:
   virtual ~SparseCholesky() = default;
-  // The pattern must outlive the factorisation. order[k] is the unknown to
-  // eliminate k-th; empty: the backend's own order.
+  // The pattern, an upper triangle, must outlive the factorisation. order[k]
+  // is the unknown to eliminate k-th; empty: the backend's own order.
   virtual void Analyse(const SymmetricPattern& pattern, std::span<const std::int64_t> order) = 0;
   // After Analyse: the order the factorisation eliminates the unknowns in
   // (the order given, rearranged so that each subtree of the elimination

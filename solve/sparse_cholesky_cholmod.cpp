@@ -63,7 +63,7 @@ class CholmodCholesky final : public SparseCholesky {
     // CHOLMOD reads, never writes, a matrix it is given to analyse or factorise.
     matrix_.p = const_cast<std::int64_t*>(pattern.starts.data());
     matrix_.i = const_cast<std::int64_t*>(pattern.rows.data());
-    matrix_.stype = pattern.lower ? -1 : 1;
+    matrix_.stype = 1;
     matrix_.itype = CHOLMOD_LONG;
     // The values are lent at each factorisation: the analysis reads the
     // pattern alone.
@@ -116,7 +116,7 @@ class CholmodCholesky final : public SparseCholesky {
   void TakeEliminationOrder(const SymmetricPattern& renumbered) override {
     matrix_.p = const_cast<std::int64_t*>(renumbered.starts.data());
     matrix_.i = const_cast<std::int64_t*>(renumbered.rows.data());
-    matrix_.stype = renumbered.lower ? -1 : 1;
+    matrix_.stype = -1;
     factor_->ordering = CHOLMOD_NATURAL;
     for (void* permutation : {factor_->Perm, factor_->IPerm}) {
       if (permutation == nullptr) continue;

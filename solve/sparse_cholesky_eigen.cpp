@@ -1,6 +1,6 @@
-// Eigen's simplicial Cholesky (LL^T) on the upper triangle (a lower one is
-// turned over). Given an order, the matrix is permuted here once, with each value's place in the
-// permuted matrix kept, and factorised in its natural order; else Eigen's AMD orders.
+// Eigen's simplicial Cholesky (LL^T) on the upper triangle. Given an order,
+// the matrix is permuted here once, with each value's place in the permuted
+// matrix kept, and factorised in its natural order; else Eigen's AMD orders.
 #include <Eigen/SparseCholesky>
 #include <algorithm>
 #include <vector>
@@ -21,17 +21,9 @@ class EigenCholesky final : public SparseCholesky {
     matrix_.resizeNonZeros(static_cast<Eigen::Index>(entries));
     place_.resize(entries);
     if (order.empty()) {
-      if (pattern.lower) {
-        // Eigen's own order starts from the upper triangle: the lower one
-        // is turned over by a permutation that keeps every unknown.
-        std::vector<std::int64_t> same(static_cast<std::size_t>(pattern.size));
-        for (std::size_t k = 0; k < same.size(); ++k) same[k] = static_cast<std::int64_t>(k);
-        Permute(pattern, same);
-      } else {
-        std::copy(pattern.starts.begin(), pattern.starts.end(), matrix_.outerIndexPtr());
-        std::copy(pattern.rows.begin(), pattern.rows.end(), matrix_.innerIndexPtr());
-        for (std::size_t k = 0; k < entries; ++k) place_[k] = static_cast<std::int64_t>(k);
-      }
+      std::copy(pattern.starts.begin(), pattern.starts.end(), matrix_.outerIndexPtr());
+      std::copy(pattern.rows.begin(), pattern.rows.end(), matrix_.innerIndexPtr());
+      for (std::size_t k = 0; k < entries; ++k) place_[k] = static_cast<std::int64_t>(k);
       amd_.analyzePattern(matrix_);
     } else {
       Permute(pattern, order);

@@ -72,6 +72,18 @@ double ResidualSize(const SymmetricPattern& pattern, const std::vector<double>& 
   return size;
 }
 
+// Factorises `values` on the analysed pattern and solves for a right side
+// of the seed's, checked by its residual.
+void ExpectSolved(SparseCholesky& cholesky, const SymmetricPattern& pattern,
+                  const std::vector<double>& values, unsigned seed) {
+  ASSERT_TRUE(cholesky.Factorise(values.data()));
+  std::vector<double> b(static_cast<std::size_t>(pattern.size));
+  for (std::size_t k = 0; k < b.size(); ++k) b[k] = std::sin(1.0 + k * seed);
+  std::vector<double> x(b.size());
+  cholesky.Solve(b.data(), x.data());
+  EXPECT_LT(ResidualSize(pattern, values, x, b), 1e-12);
+}
+
 TEST(SolveSparseCholesky, SolvesInEachOrderAfterOneAnalysis) {
   const GridSystem grid = MakeGrid();
   const std::vector<std::int64_t> dissection = NestedDissection(grid.pattern, grid.points);
@@ -83,13 +95,7 @@ TEST(SolveSparseCholesky, SolvesInEachOrderAfterOneAnalysis) {
       SCOPED_TRACE(std::string(cholesky->name()) + (ordered ? ", nested dissection" : ""));
       cholesky->Analyse(grid.pattern, ordered ? dissection : std::vector<std::int64_t>{});
       for (unsigned seed = 1; seed <= 3; ++seed) {
-        const std::vector<double> values = RandomValues(grid.pattern, seed);
-        ASSERT_TRUE(cholesky->Factorise(values.data()));
-        std::vector<double> b(static_cast<std::size_t>(grid.pattern.size));
-        for (std::size_t k = 0; k < b.size(); ++k) b[k] = std::sin(1.0 + k * seed);
-        std::vector<double> x(b.size());
-        cholesky->Solve(b.data(), x.data());
-        EXPECT_LT(ResidualSize(grid.pattern, values, x, b), 1e-12);
+        ExpectSolved(*cholesky, grid.pattern, RandomValues(grid.pattern, seed), seed);
       }
       // Column 7's diagonal (its last entry) made negative.
       std::vector<double> values = RandomValues(grid.pattern, 4);
@@ -146,21 +152,17 @@ TEST(SolveSparseCholesky, TakesTheValuesInItsEliminationOrder) {
     std::vector<std::int64_t> place;
     const SymmetricPattern lower = RenumberedLower(grid.pattern, order, place);
     cholesky->TakeEliminationOrder(lower);
+    auto renumbered = [&](const std::vector<double>& values) {
+      std::vector<double> moved(values.size());
+      for (std::size_t v = 0; v < values.size(); ++v) moved[place[v]] = values[v];
+      return moved;
+    };
     for (unsigned seed = 1; seed <= 2; ++seed) {
-      const std::vector<double> values = RandomValues(grid.pattern, seed);
-      std::vector<double> renumbered(values.size());
-      for (std::size_t v = 0; v < values.size(); ++v) renumbered[place[v]] = values[v];
-      ASSERT_TRUE(cholesky->Factorise(renumbered.data()));
-      std::vector<double> b(order.size()), x(order.size());
-      for (std::size_t k = 0; k < b.size(); ++k) b[k] = std::sin(1.0 + order[k] * seed);
-      cholesky->Solve(b.data(), x.data());
-      EXPECT_LT(ResidualSize(lower, renumbered, x, b), 1e-12);
+      ExpectSolved(*cholesky, lower, renumbered(RandomValues(grid.pattern, seed)), seed);
     }
     std::vector<double> values = RandomValues(grid.pattern, 4);
     values[grid.pattern.starts[8] - 1] = -5;
-    std::vector<double> renumbered(values.size());
-    for (std::size_t v = 0; v < values.size(); ++v) renumbered[place[v]] = values[v];
-    EXPECT_FALSE(cholesky->Factorise(renumbered.data()));
+    EXPECT_FALSE(cholesky->Factorise(renumbered(values).data()));
   }
 }
 
