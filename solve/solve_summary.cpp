@@ -223,15 +223,16 @@ SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
   std::vector<Accumulated> region_sums(region_count);
   ElementField field;
   double local[4] = {0, 0, 0, 0};
-  const auto evaluate = [&](const SolverElement& element) {
-    for (int k = 0; k < element.node_count; ++k) local[k] = unknowns[element.nodes[k]];
-    EvaluateField(CornersOf(model, element), local,
-                  laws.laws[static_cast<std::size_t>(element.region)], model.axisymmetric, field);
-  };
+  // Each element's field once: its integrals and its nodes' forces.
+  const std::size_t node_count = model.nodes.size();
+  NodalForces forces{std::vector<double>(node_count, 0), std::vector<double>(node_count, 0),
+                     std::vector<double>(node_count, 0)};
   for (std::size_t e = 0; e < element_count; ++e) {
     const SolverElement& element = model.elements[e];
-    evaluate(element);
-    Accumulated& sums = region_sums[static_cast<std::size_t>(element.region)];
+    const auto region = static_cast<std::size_t>(element.region);
+    for (int k = 0; k < element.node_count; ++k) local[k] = unknowns[element.nodes[k]];
+    EvaluateField(CornersOf(model, element), local, laws.laws[region], model.axisymmetric, field);
+    Accumulated& sums = region_sums[region];
     AddIntegrals(field, sums);
     sums.area += areas[e];
     const double volume = result.volume[e];
@@ -239,16 +240,8 @@ SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
     sums.volume += volume;
     sums.volume_b += volume * b;
     sums.max_b = std::max(sums.max_b, b);
-  }
-  // The forces: a second pass, as the element's field is not kept.
-  const std::size_t node_count = model.nodes.size();
-  NodalForces forces{std::vector<double>(node_count, 0), std::vector<double>(node_count, 0),
-                     std::vector<double>(node_count, 0)};
-  for (const SolverElement& element : model.elements) {
-    const auto region = static_cast<std::size_t>(element.region);
-    evaluate(element);
     AddElementForces(field, element, laws.laws[region].current_density, model.axisymmetric, forces,
-                     region_sums[region]);
+                     sums);
   }
   // Each node's force goes to the regions that take it; a coil of mu0 that
   // touches a magnet or iron keeps its Lorentz force alone, and what its
