@@ -142,6 +142,25 @@ double Largest(const std::vector<double>& values) {
   return largest;
 }
 
+// `got` holds the values of `whole`, each to 1e-12 of the largest.
+void ExpectSameAssembly(const Assembled& got, const Assembled& whole) {
+  const double residual_scale = Largest(whole.residual);
+  ASSERT_EQ(got.residual.size(), whole.residual.size());
+  for (std::size_t k = 0; k < whole.residual.size(); ++k) {
+    ASSERT_NEAR(got.residual[k], whole.residual[k], 1e-12 * residual_scale) << "unknown " << k;
+  }
+  const double tangent_scale = Largest(whole.tangent);
+  ASSERT_EQ(got.tangent.size(), whole.tangent.size());
+  for (std::size_t k = 0; k < whole.tangent.size(); ++k) {
+    ASSERT_NEAR(got.tangent[k], whole.tangent[k], 1e-12 * tangent_scale) << "value " << k;
+  }
+  EXPECT_NEAR(got.evaluation.stored_energy, whole.evaluation.stored_energy,
+              1e-12 * whole.evaluation.stored_energy);
+  EXPECT_NEAR(got.evaluation.functional, whole.evaluation.functional,
+              1e-12 * std::fabs(whole.evaluation.functional));
+  EXPECT_EQ(got.evaluation.largest_b, whole.evaluation.largest_b);
+}
+
 TEST(SolveAssembly, PartsAddUpToTheWhole) {
   for (const Shapes shapes : {Shapes::triangles, Shapes::quadrilaterals, Shapes::mixed}) {
     const SolverModel model = ShuffledIronAndCoil(shapes);
@@ -153,20 +172,7 @@ TEST(SolveAssembly, PartsAddUpToTheWhole) {
                    std::to_string(parts) + " parts");
       const Assembled split = AssembleInParts(model, parts);
       EXPECT_GT(split.spares, 0u);
-      const double residual_scale = Largest(whole.residual);
-      for (std::size_t k = 0; k < whole.residual.size(); ++k) {
-        ASSERT_NEAR(split.residual[k], whole.residual[k], 1e-12 * residual_scale)
-            << "unknown " << k;
-      }
-      const double tangent_scale = Largest(whole.tangent);
-      for (std::size_t k = 0; k < whole.tangent.size(); ++k) {
-        ASSERT_NEAR(split.tangent[k], whole.tangent[k], 1e-12 * tangent_scale) << "value " << k;
-      }
-      EXPECT_NEAR(split.evaluation.stored_energy, whole.evaluation.stored_energy,
-                  1e-12 * whole.evaluation.stored_energy);
-      EXPECT_NEAR(split.evaluation.functional, whole.evaluation.functional,
-                  1e-12 * std::fabs(whole.evaluation.functional));
-      EXPECT_EQ(split.evaluation.largest_b, whole.evaluation.largest_b);
+      ExpectSameAssembly(split, whole);
     }
   }
 }
@@ -190,16 +196,7 @@ TEST(SolveAssembly, RenumberedLayoutFillsTheSameValues) {
     for (const int parts : {1, 8}) {
       SCOPED_TRACE(std::to_string(static_cast<int>(shapes)) + " (shapes), " +
                    std::to_string(parts) + " parts");
-      const Assembled renumbered = AssembleInParts(model, parts, scrambled);
-      for (std::size_t k = 0; k < unknowns; ++k) {
-        ASSERT_NEAR(renumbered.residual[k], whole.residual[k], 1e-12 * Largest(whole.residual))
-            << "unknown " << k;
-      }
-      for (std::size_t k = 0; k < whole.tangent.size(); ++k) {
-        ASSERT_NEAR(renumbered.tangent[k], whole.tangent[k], 1e-12 * Largest(whole.tangent))
-            << "value " << k;
-      }
-      EXPECT_EQ(renumbered.evaluation.largest_b, whole.evaluation.largest_b);
+      ExpectSameAssembly(AssembleInParts(model, parts, scrambled), whole);
     }
   }
 }
