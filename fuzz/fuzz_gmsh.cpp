@@ -19,11 +19,12 @@
 #include "common/line_buffer.h"
 #include "common/output_file.h"
 #include "common/text_reader.h"
+#include "fem/planar_mesh.h"
+#include "fem/shape_check.h"
 #include "formats/file_names.h"
 #include "formats/model_msh_reader.h"
 #include "fuzz/expect.h"
 #include "fuzz/input_parts.h"
-#include "mesh/element_geometry.h"
 #include "mesh/mesh_conversion.h"
 
 namespace sheet::fuzz {
@@ -53,14 +54,17 @@ void CheckModelMsh(const std::string& model, const ConversionReport& report) {
     const MeshElement element = ReadMeshElementHead(mesh, j);
     ReadMeshElementTail(mesh, j);
     Expect(element.region >= 1, "a region number below 1");
-    PlanePoint points[4];
+    ElementCorners corners;
+    corners.count = element.node_count;
     for (int k = 0; k < element.node_count; ++k) {
       const std::int32_t number = element.nodes[k];
       Expect(number >= 1 && number <= counts.node_count, "a node number beyond the node count");
       used[static_cast<std::size_t>(number - 1)] = true;
-      points[k] = nodes[static_cast<std::size_t>(number - 1)];
+      corners.x[k] = nodes[static_cast<std::size_t>(number - 1)].x;
+      corners.y[k] = nodes[static_cast<std::size_t>(number - 1)].y;
     }
-    Expect(CheckElementShape(points, element.node_count).shape == ElementShape::counter_clockwise,
+    const ShapeCheck check = CheckShape(corners);
+    Expect(check.fault == ShapeFault::none && check.counter_clockwise,
            "an element that does not go counter-clockwise");
   }
   for (const bool is_used : used) Expect(is_used, "a node that no element uses");

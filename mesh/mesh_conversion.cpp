@@ -7,8 +7,10 @@
 
 #include "common/fatal_exit.h"
 #include "common/format_number.h"
+#include "fem/boundary_loops.h"
+#include "fem/element_map.h"
+#include "fem/shape_check.h"
 #include "formats/model_msh_writer.h"
-#include "mesh/element_geometry.h"
 #include "mesh/gmsh_element.h"
 
 namespace sheet {
@@ -247,21 +249,26 @@ void GmshConversion::WriteElements(Elements& elements, OutputFile& out) {
     const std::int64_t region = report_.regions_are_surfaces ? element.surface : element.physical;
     if (region <= 0) FailChanged();  // the first pass saw a region for every element
     std::uint32_t numbers[4];
-    PlanePoint points[4];
+    ElementCorners corners;
+    corners.count = element.node_count;
     for (int k = 0; k < element.node_count; ++k) {
       const std::uint32_t slot = nodes_.Find(element.nodes[k]);
       if (slot == GmshNodeTable::kNotFound || !nodes_.used(slot)) [[unlikely]]
         FailChanged();
       numbers[k] = nodes_.number(slot);
       const GmshNode& node = nodes_.node(slot);
-      points[k] = {node.x * scale_, node.y * scale_};
+      corners.x[k] = node.x * scale_;
+      corners.y[k] = node.y * scale_;
     }
-    const ElementCheck check = CheckElementShape(points, element.node_count);
-    if (check.shape == ElementShape::clockwise) {
-      TurnRoundKeepingFirst(numbers, element.node_count);
+    const ShapeCheck check = CheckShape(corners);
+    if (check.fault != ShapeFault::none) [[unlikely]] {
+      FailShape(element, region, check.fault);
+    }
+    if (!check.counter_clockwise) {
+      // Turned round keeping its first node: (a, b, c) -> (a, c, b), and
+      // (a, b, c, d) -> (a, d, c, b).
+      std::swap(numbers[1], numbers[element.node_count - 1]);
       ++report_.turned;
-    } else if (check.shape != ElementShape::counter_clockwise) [[unlikely]] {
-      FailShape(element, region, check.shape);
     }
     WriteModelMshElement(out, count, static_cast<std::int32_t>(region), numbers,
                          element.node_count);
@@ -277,16 +284,16 @@ void GmshConversion::WriteElements(Elements& elements, OutputFile& out) {
 }
 
 void GmshConversion::FailShape(const GmshElement& element, std::int64_t region,
-                               ElementShape shape) const {
+                               ShapeFault fault) const {
   const std::string region_name = report_.regions_are_surfaces
                                       ? "surface " + std::to_string(region)
                                       : DescribePhysicalGroup(region, report_.names);
   std::string what = "has no area: its nodes lie on one line";
-  if (shape == ElementShape::not_convex) {
+  if (fault == ShapeFault::not_convex) {
     what =
         "is a quadrilateral that is not convex: the solver needs convex quadrilaterals; mesh "
         "that region with triangles, or with better quadrilaterals";
-  } else if (shape == ElementShape::beyond_range) {
+  } else if (fault == ShapeFault::beyond_range) {
     what = "is too large: its area is beyond the range of a double";
   }
   first_->FailAt(element.place, "element " + std::to_string(element.tag) + " (region " +

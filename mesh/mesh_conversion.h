@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "common/output_file.h"
-#include "mesh/boundary_loops.h"
-#include "mesh/element_geometry.h"
+#include "fem/boundary_edge_set.h"
+#include "fem/shape_check.h"
 #include "mesh/gmsh_cursor.h"
 #include "mesh/gmsh_element.h"
 #include "mesh/gmsh_msh22_reader.h"
@@ -104,7 +104,7 @@ class GmshConversion {
   // The loops of the boundary edges gathered while writing, into report_.
   void TraceBoundaryLoops();
   [[noreturn]] void FailShape(const GmshElement& element, std::int64_t region,
-                              ElementShape shape) const;
+                              ShapeFault fault) const;
   [[noreturn]] void FailChanged() const;
 
   GmshSource source_;

@@ -1,4 +1,4 @@
-// The Newton system at given potentials, summed over the elements into the
+// The Newton system at given unknowns, summed over the elements into the
 // layout's places: the residual (internal force less load) per unknown, the
 // tangent matrix's values, and the energy functional whose minimum the
 // solution is (stored energy less the load's work), which the line search
@@ -8,8 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "solve/region_laws.h"
-#include "solve/solver_model.h"
+#include "solve/magnetostatic_problem.h"
 #include "solve/system_layout.h"
 
 namespace sheet {
@@ -22,15 +21,15 @@ struct Evaluation {
 
 // The load of the coils' currents per unknown (a magnet's load comes from
 // its law, within the internal force).
-std::vector<double> AssembleLoad(const SolverModel& model, const SystemLayout& layout,
-                                 const RegionLaws& laws);
+std::vector<double> AssembleLoad(const MagnetostaticProblem& problem, const SystemLayout& layout);
 
-// `potentials` per node (0 where held); `residual` per unknown; the tangent's
-// values (layout.value_count() of them: the pattern's, in its order, then
-// the spares, used up here) only when `tangent` is not empty. Large models
-// are assembled on the processor's threads (system_layout.h).
-Evaluation Assemble(const SolverModel& model, const SystemLayout& layout, const RegionLaws& laws,
-                    std::span<const double> potentials, std::span<const double> load,
+// `unknowns`: the potential of each unknown (a held node's is 0);
+// `residual` per unknown; the tangent's values (layout.value_count() of
+// them: the pattern's, in its order, then the spares, used up here) only
+// when `tangent` is not empty. Large models are assembled on the processor's
+// threads (solve/assembly_plan.h).
+Evaluation Assemble(const MagnetostaticProblem& problem, const SystemLayout& layout,
+                    std::span<const double> unknowns, std::span<const double> load,
                     std::span<double> residual, std::span<double> tangent);
 
 }  // namespace sheet

@@ -39,7 +39,7 @@ void IntegrateElement(const ElementCorners& corners, const double* potentials, c
   ShapeValues shape;
   FluxOperator op;
   FieldResponse response;
-  for (const QuadraturePoint& point : QuadratureRule(count, axisymmetric)) {
+  for (const QuadraturePoint& point : ElementQuadrature(count, axisymmetric)) {
     EvaluateShape(corners, point.xi, point.eta, shape);
     MakeFluxOperator(shape, count, axisymmetric, op);
     double bx = 0, by = 0;
@@ -75,7 +75,7 @@ void IntegrateLoad(const ElementCorners& corners, bool axisymmetric, double curr
   const int count = corners.count;
   std::fill(load, load + count, 0.0);
   ShapeValues shape;
-  for (const QuadraturePoint& point : QuadratureRule(count, axisymmetric)) {
+  for (const QuadraturePoint& point : ElementQuadrature(count, axisymmetric)) {
     EvaluateShape(corners, point.xi, point.eta, shape);
     const double rho = axisymmetric ? 2 * std::numbers::pi * shape.x : 1.0;
     const double weight = point.weight * shape.area_factor * rho * current_density;

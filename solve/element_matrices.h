@@ -15,8 +15,10 @@
 #pragma once
 
 #include <array>
+#include <span>
 
-#include "solve/element_geometry.h"
+#include "fem/element_map.h"
+#include "fem/quadrature.h"
 #include "solve/region_laws.h"
 
 namespace sheet {
@@ -28,6 +30,14 @@ constexpr int PairCount(int corner_count) { return corner_count * (corner_count 
 // The pair (corner, corner) among the pairs (a, b), b >= a, taken a by a.
 constexpr int DiagonalPair(int corner, int corner_count) {
   return corner * corner_count - corner * (corner - 1) / 2;
+}
+
+// The quadrature of every integral over an element: a planar triangle's
+// gradients are constant, so its centroid integrates it exactly; the 1/r of
+// an axisymmetric model asks for three inside points; a quadrilateral takes
+// 2 x 2 Gauss points, exact for its stiffness on a parallelogram.
+inline std::span<const QuadraturePoint> ElementQuadrature(int corner_count, bool axisymmetric) {
+  return QuadratureRule(corner_count, axisymmetric ? 2 : 1);
 }
 
 struct ElementIntegrals {

@@ -2,7 +2,7 @@
 // sheetprep wrote, and writes the result files that sheetpost and sheetview
 // read, and the summary of the solve.
 #include "common/program_options.h"
-#include "solve/blas_kernels.h"
+#include "solve/linalg/blas_kernels.h"
 #include "solve/solve_options.h"
 #include "solve/solve_run.h"
 

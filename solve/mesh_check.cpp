@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/fatal_exit.h"
+#include "fem/shape_check.h"
 #include "solve/message_numbers.h"
 
 namespace sheet {
@@ -17,7 +18,7 @@ std::string ElementName(std::size_t e) { return "element " + std::to_string(e + 
 double CheckNodes(const SolverModel& model) {
   double least_x = 0, greatest_x = 0, least_y = 0, greatest_y = 0;
   for (std::size_t k = 0; k < model.nodes.size(); ++k) {
-    const SolverNode& node = model.nodes[k];
+    const PlanePoint& node = model.nodes[k];
     if (!std::isfinite(node.x) || !std::isfinite(node.y)) {
       FatalExit({model.files.nodes, 0, 0,
                  "node " + std::to_string(k + 1) + " lies at (" + Shortest(node.x) + ", " +
@@ -47,7 +48,7 @@ double CheckNodes(const SolverModel& model) {
 }
 
 void CheckReferences(const SolverModel& model, std::size_t e) {
-  const SolverElement& element = model.elements[e];
+  const PlaneElement& element = model.elements[e];
   if (element.node_count != 3 && element.node_count != 4) {
     FatalExit({model.files.elements, 0, 0,
                ElementName(e) + " has " + std::to_string(element.node_count) +
@@ -71,11 +72,11 @@ void CheckReferences(const SolverModel& model, std::size_t e) {
 
 }  // namespace
 
-ElementCorners CornersOf(const SolverModel& model, const SolverElement& element) {
+ElementCorners CornersOf(const SolverModel& model, const PlaneElement& element) {
   ElementCorners corners;
   corners.count = element.node_count;
   for (int k = 0; k < element.node_count; ++k) {
-    const SolverNode& node = model.nodes[element.nodes[k]];
+    const PlanePoint& node = model.nodes[element.nodes[k]];
     corners.x[k] = model.axisymmetric ? std::max(node.x, 0.0) : node.x;
     corners.y[k] = node.y;
   }
@@ -86,10 +87,13 @@ CheckedMesh CheckMesh(const SolverModel& model) {
   CheckedMesh mesh;
   mesh.axis_tolerance = CheckNodes(model);
   mesh.area.resize(model.elements.size());
-  mesh.centroid.resize(model.elements.size());
   for (std::size_t e = 0; e < model.elements.size(); ++e) {
     CheckReferences(model, e);
     const ShapeCheck check = CheckShape(CornersOf(model, model.elements[e]));
+    if (check.fault == ShapeFault::beyond_range) {
+      FatalExit({model.files.elements, 0, 0,
+                 ElementName(e) + " is too large: its area is beyond the range of a double"});
+    }
     if (check.fault == ShapeFault::no_area) {
       FatalExit(
           {model.files.elements, 0, 0, ElementName(e) + " has no area: its nodes lie on one line"});
@@ -101,7 +105,6 @@ CheckedMesh CheckMesh(const SolverModel& model) {
                      "or with better quadrilaterals"});
     }
     mesh.area[e] = check.area;
-    mesh.centroid[e] = {check.centroid_x, check.centroid_y};
   }
   if (model.elements.empty()) {
     FatalExit({model.files.elements, 0, 0, "the model has no elements"});

@@ -10,8 +10,7 @@ namespace sheet {
 namespace {
 
 std::string RegionName(const SolverModel& model, std::size_t r) {
-  const std::int32_t number = model.regions[r].number;
-  return "region " + std::to_string(number != 0 ? std::int64_t{number} : std::int64_t(r) + 1);
+  return "region " + std::to_string(RegionNumber(model, r));
 }
 
 // A soft material's curve: from (0, 0), then at least one point more.
@@ -35,7 +34,8 @@ void CheckSoftCurve(const SolverModel& model, const SolverMaterial& material) {
 RegionLaws BuildRegionLaws(const SolverModel& model, const std::vector<double>& areas) {
   RegionLaws result;
   result.laws.resize(model.regions.size());
-  std::vector<double> region_area(model.regions.size(), 0);
+  std::vector<double>& region_area = result.area;
+  region_area.assign(model.regions.size(), 0);
   std::vector<unsigned char> used(model.regions.size(), 0);
   for (std::size_t e = 0; e < model.elements.size(); ++e) {
     region_area[model.elements[e].region] += areas[e];

@@ -34,6 +34,7 @@ struct RegionLaw {
 
 struct RegionLaws {
   std::vector<RegionLaw> laws;  // per region
+  std::vector<double> area;     // per region, m^2 of its elements, summed in element order
   std::deque<BhCurve> curves;   // the laws point into it
   bool nonlinear = false;       // whether any region used has a curve
 };

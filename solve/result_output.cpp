@@ -9,15 +9,19 @@
 
 namespace sheet {
 
-void WriteResultFiles(const SolveResult& result, const SolveSummary& summary, bool axisymmetric) {
+void WriteResultFiles(const SolverModel& model, const SolveResult& result,
+                      const SolveSummary& summary) {
   ReplacingOutput nodes(kNodeResultFileName);
   ReplacingOutput elements(kElementResultFileName);
   ReplacingOutput centres(kElementCentreFileName);
   ReplacingOutput volumes(kElementVolumeFileName);
   ReplacingOutput table(kSummaryFileName);
 
-  std::int32_t number = 0;
-  for (const double value : result.potential) WriteNodeResult(nodes.out(), {++number, value});
+  for (std::size_t node = 0; node < result.potential.size(); ++node) {
+    const double value =
+        model.axisymmetric ? FluxFunction(model, result, node) : result.potential[node];
+    WriteNodeResult(nodes.out(), {static_cast<std::int32_t>(node + 1), value});
+  }
   WriteNodeResult(nodes.out(), {kEndMarker, 0.0});
 
   for (std::size_t e = 0; e < result.element_b.size(); ++e) {
@@ -29,7 +33,7 @@ void WriteResultFiles(const SolveResult& result, const SolveSummary& summary, bo
     WriteElementVolume(volumes.out(), {position, result.volume[e]});
   }
   WriteElementResult(elements.out(), {kEndMarker, {0.0, 0.0, 0.0}});
-  WriteSummaryTable(table.out(), summary, axisymmetric);
+  WriteSummaryTable(table.out(), summary, model.axisymmetric);
 
   // None is replaced unless each can be.
   ReplacingOutput* const outputs[] = {&nodes, &elements, &centres, &volumes, &table};

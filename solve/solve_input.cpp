@@ -45,7 +45,7 @@ SolverModel BuildSolverModel(const SolverInput& input, bool axisymmetric) {
                      Str(read.region) + ", but t-prop-data.txt has region groups 1 to " +
                      Str(region_count) + " (one per region row of Ana.csv)"});
     }
-    SolverElement element;
+    PlaneElement element;
     element.node_count = read.node_count;
     for (int k = 0; k < read.node_count; ++k) element.nodes[k] = read.nodes[k] - 1;
     element.region = read.region - 1;

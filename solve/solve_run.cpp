@@ -5,6 +5,8 @@
 
 #include "common/program_options.h"
 #include "formats/solver_input_reader.h"
+#include "solve/magnetostatic_problem.h"
+#include "solve/magnetostatic_solve.h"
 #include "solve/message_numbers.h"
 #include "solve/result_output.h"
 #include "solve/solve_input.h"
@@ -17,11 +19,6 @@ std::string Fixed(double value, int decimals) {
   char text[64];
   return std::string(
       text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr);
-}
-
-std::int64_t RegionNumber(const SolverModel& model, std::size_t r) {
-  const std::int32_t number = model.regions[r].number;
-  return number != 0 ? std::int64_t{number} : std::int64_t(r) + 1;
 }
 
 // The groups of --force-on as region indices; ModelUsageError for a number
@@ -77,9 +74,10 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
   options.max_iterations = run.max_iterations;
   options.verbose = verbose;
   options.report = [](std::string_view line) { PrintProgramLine("sheetsolve", std::string(line)); };
-  const SolveResult result = SolveMagnetostatics(model, options);
-  const SolveSummary summary = SummariseSolve(model, result, groups);
-  WriteResultFiles(result, summary, model.axisymmetric);
+  const MagnetostaticProblem problem(model);
+  const SolveResult result = SolveMagnetostatics(problem, options);
+  const SolveSummary summary = SummariseSolve(problem, result, groups);
+  WriteResultFiles(model, result, summary);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   SolveReport report;

@@ -17,21 +17,23 @@
 //   F = -integral of T grad g,
 //   torque = -integral of (x (T grad g)_y - y (T grad g)_x)
 // over the elements about it, with T = H B^T - w' I the stress of each
-// element's own law. A node that regions share goes to one of them: a magnet
-// before iron before a region of mu0, a coil before a region without current
-// (shared equally between equals); so the forces of all regions add up to 0,
-// and a region in air has all its nodes. A coil of mu0 that touches a magnet
-// or iron gets its Lorentz force J x B, and the rest of its nodes' force goes
-// to the magnet or iron. A group's force is that of its regions. An
-// axisymmetric part's force is along the axis alone, weighted by 2 pi r; its
-// radial force and torque are 0. solve_summary.cpp says why.
+// element's own law (solve/nodal_forces.h). A node that regions share goes
+// to one of them: a magnet before iron before a region of mu0, a coil before
+// a region without current (shared equally between equals); so the forces of
+// all regions add up to 0, and a region in air has all its nodes. A coil of
+// mu0 that touches a magnet or iron gets its Lorentz force J x B, and the
+// rest of its nodes' force goes to the magnet or iron (solve/force_sharing.h).
+// A group's force is that of its regions. An axisymmetric part's force is
+// along the axis alone, weighted by 2 pi r; its radial force and torque are
+// 0.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "solve/solver_model.h"
+#include "solve/magnetostatic_problem.h"
+#include "solve/magnetostatic_solve.h"
 
 namespace sheet {
 
@@ -62,8 +64,8 @@ struct SolveSummary {
 };
 
 // `groups`: each a list of 0-based region indices. The result is that of a
-// solve of `model`.
-SolveSummary SummariseSolve(const SolverModel& model, const SolveResult& result,
+// solve of `problem`.
+SolveSummary SummariseSolve(const MagnetostaticProblem& problem, const SolveResult& result,
                             const std::vector<std::vector<std::int32_t>>& groups);
 
 }  // namespace sheet

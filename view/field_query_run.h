@@ -10,7 +10,7 @@
 // in at-eresl-struct.tmp (B is constant over an element there), |B| as
 // sheetpost computes it; the potential (Wb/m planar, Wb axisymmetric; the
 // files do not say which) interpolated from the element's node values with
-// its shape functions (view/element_shape.h). Numbers are the shortest text
+// its shape functions (fem/point_in_element.h). Numbers are the shortest text
 // that reads back as the same double; "nan" where the result files hold no
 // value for the element or one of its nodes. A point in no element keeps
 // its x and y and leaves the other five fields empty ("5,-3,,,,,"); this is

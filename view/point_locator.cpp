@@ -4,7 +4,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "view/element_shape.h"
+#include "fem/element_map.h"
+#include "fem/point_in_element.h"
 
 namespace sheet {
 
@@ -31,11 +32,13 @@ PointLocator::PointLocator(const std::vector<QueryPoint>& points)
 void PointLocator::Take(std::int64_t index, const MeshElement& element,
                         const std::vector<MeshNode>& nodes) {
   if (unlocated_ == 0) return;
-  ElementCorner corners[4];
+  ElementCorners corners;
+  corners.count = element.node_count;
   double x_low = INFINITY, x_high = -INFINITY, y_low = INFINITY, y_high = -INFINITY;
   for (int k = 0; k < element.node_count; ++k) {
     const MeshNode& node = nodes[static_cast<std::size_t>(element.nodes[k] - 1)];
-    corners[k] = {node.x, node.y};
+    corners.x[k] = node.x;
+    corners.y[k] = node.y;
     x_low = std::min(x_low, node.x);
     x_high = std::max(x_high, node.x);
     y_low = std::min(y_low, node.y);
@@ -59,7 +62,7 @@ void PointLocator::Take(std::int64_t index, const MeshElement& element,
     if (point.element >= 0 || at.x < x_low || at.x > x_high || at.y < y_low || at.y > y_high) {
       continue;
     }
-    const ShapeWeights shape = WeighPoint(corners, element.node_count, at.x, at.y);
+    const PointWeights shape = WeighPoint(corners, at.x, at.y);
     if (!shape.holds) continue;
     point.element = index;
     point.node_count = element.node_count;

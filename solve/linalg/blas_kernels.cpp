@@ -1,4 +1,4 @@
-#include "solve/blas_kernels.h"
+#include "solve/linalg/blas_kernels.h"
 
 #if defined(__linux__) && defined(__x86_64__)
 #include <dlfcn.h>

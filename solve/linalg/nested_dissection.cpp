@@ -1,4 +1,4 @@
-#include "solve/nested_dissection.h"
+#include "solve/linalg/nested_dissection.h"
 
 #include <algorithm>
 #include <optional>

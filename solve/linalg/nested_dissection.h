@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-#include "solve/sparse_cholesky.h"
+#include "solve/linalg/symmetric_pattern.h"
 
 namespace sheet {
 

@@ -1,4 +1,4 @@
-#include "solve/sparse_cholesky.h"
+#include "solve/linalg/sparse_cholesky.h"
 
 #include "common/fatal_exit.h"
 
@@ -12,11 +12,11 @@ bool HaveCholmod() {
 #endif
 }
 
-std::unique_ptr<SparseCholesky> MakeSparseCholesky(SparseBackend backend) {
-  if (backend == SparseBackend::configured) {
-    backend = HaveCholmod() ? SparseBackend::cholmod : SparseBackend::eigen;
+std::unique_ptr<SparseCholesky> MakeSparseCholesky(CholeskyBackend backend) {
+  if (backend == CholeskyBackend::configured) {
+    backend = HaveCholmod() ? CholeskyBackend::cholmod : CholeskyBackend::eigen;
   }
-  if (backend == SparseBackend::eigen) return MakeEigenCholesky();
+  if (backend == CholeskyBackend::eigen) return MakeEigenCholesky();
   if (!HaveCholmod()) {
     FatalExit({"", 0, 0, "this build of the solver has no CHOLMOD: it factorises with Eigen"});
   }

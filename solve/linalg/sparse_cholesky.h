@@ -1,11 +1,11 @@
-// The factorisation of the Newton system's matrix, symmetric positive
-// definite, behind one small interface with two builds of it: CHOLMOD
+// The Cholesky factorisation of a sparse symmetric positive definite
+// matrix, behind one small interface with two builds of it: CHOLMOD
 // (SuiteSparse, supernodal) where the build found it, and Eigen's simplicial
 // Cholesky, header-only, which every build has (the Windows build uses it).
 //
 // The pattern is analysed once, in the fill-reducing order given (or, with
-// none, CHOLMOD's METIS or AMD order, Eigen's AMD); then each Newton step
-// factorises new values on it and solves.
+// none, CHOLMOD's METIS or AMD order, Eigen's AMD); then the matrix is
+// factorised as often as its values change, and solved with.
 #pragma once
 
 #include <cstdint>
@@ -13,19 +13,13 @@
 #include <span>
 #include <vector>
 
-#include "solve/solver_model.h"
+#include "solve/linalg/symmetric_pattern.h"
 
 namespace sheet {
 
-// One triangle of a symmetric matrix, by columns: the rows of column j are
-// rows[starts[j]] up to rows[starts[j + 1]], rising; each <= j in the upper
-// triangle, >= j in the lower.
-struct SymmetricPattern {
-  std::int64_t size = 0;
-  std::vector<std::int64_t> starts;
-  std::vector<std::int64_t> rows;
-  bool lower = false;
-};
+// Which build of the factorisation: the one the build chose (CHOLMOD when it
+// was found, else Eigen's), or either one by name where it is built.
+enum class CholeskyBackend { configured, cholmod, eigen };
 
 class SparseCholesky {
  public:
@@ -50,10 +44,10 @@ class SparseCholesky {
   virtual const char* name() const = 0;
 };
 
-// The backend asked for; SparseBackend::configured is CHOLMOD when the build
-// has it, else Eigen. Fails (RunFailure) when the build lacks CHOLMOD and it
-// is asked for by name.
-std::unique_ptr<SparseCholesky> MakeSparseCholesky(SparseBackend backend);
+// The backend asked for; CholeskyBackend::configured is CHOLMOD when the
+// build has it, else Eigen. Fails (FatalExit) when the build lacks CHOLMOD
+// and it is asked for by name.
+std::unique_ptr<SparseCholesky> MakeSparseCholesky(CholeskyBackend backend);
 
 bool HaveCholmod();
 

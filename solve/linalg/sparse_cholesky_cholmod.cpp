@@ -13,26 +13,8 @@
 
 #include "common/fatal_exit.h"
 #include "common/large_pages.h"
-#include "solve/sparse_cholesky.h"
-
-// CHOLMOD as Debian builds it runs each update of one supernode by another
-// as an OpenMP parallel region of four threads (a number fixed at its
-// build). On a 2D mesh those updates are short scatters, some hundred
-// thousand a factorisation at a million nodes: each region's start and end
-// (thread wake-ups, a barrier's system call even on one thread) cost more
-// than the scatter, and the regions took 60% of a factorisation here (1M
-// nodes: 4.4 s a factorisation against 1.7 s without them; 4 threads on 2
-// cores were slower than one). This definition is found before libgomp's
-// (the program's own symbols come first for every library it loads) and
-// runs each region on the calling thread, as OpenMP defines a region of one
-// thread; CHOLMOD's regions are plain parallel loops, which ask the runtime
-// for their thread's number and the team's size (0 and 1 outside a team).
-// The BLAS under CHOLMOD keeps its own threads.
-extern "C" void GOMP_parallel(void (*body)(void*), void* data, unsigned threads, unsigned flags);
-extern "C" void GOMP_parallel(void (*body)(void*), void* data, unsigned /*threads*/,
-                              unsigned /*flags*/) {
-  body(data);
-}
+#include "solve/linalg/cholmod_openmp.h"
+#include "solve/linalg/sparse_cholesky.h"
 
 namespace sheet {
 namespace {
@@ -40,6 +22,7 @@ namespace {
 class CholmodCholesky final : public SparseCholesky {
  public:
   CholmodCholesky() {
+    FindCholmodRegions();
     // The factor's values, the bulk of the solve's memory, are written at
     // the first factorisation: on large pages that takes a fraction of the
     // page faults (1M nodes: 0.6 s of a 3 s first factorisation). SuiteSparse

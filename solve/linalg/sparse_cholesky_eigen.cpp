@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "solve/sparse_cholesky.h"
+#include "solve/linalg/sparse_cholesky.h"
 
 namespace sheet {
 namespace {

@@ -1,5 +1,5 @@
 // The solve held against closed forms, on meshes that Gmsh makes as the test
-// runs (tests/solve/geo): each case prints its error figures and bounds them.
+// runs (tests/closed_form/geo): each case prints its error figures and bounds them.
 //   - a round wire in an air disk: B = mu0 I / 2 pi r outside, mu0 I r / 2 pi a^2
 //     inside; A = mu0 I / 2 pi ln(R / r) outside; the stored energy
 //   - an iron ring about a wire: H = I / 2 pi r whatever the iron, so B in the
@@ -56,8 +56,8 @@ struct WireErrors {
 
 // A wire of radius a carrying I in a disk of air of radius R, meshed with
 // size h.
-WireErrors SolveWire(double h, bool quads, SparseBackend backend = SparseBackend::configured,
-                     SparseOrdering ordering = SparseOrdering::coordinates) {
+WireErrors SolveWire(double h, bool quads, CholeskyBackend backend = CholeskyBackend::configured,
+                     EliminationOrdering ordering = EliminationOrdering::coordinates) {
   constexpr double a = 0.02, R = 0.06, current = 1000;
   const testing::TempDir dir;
   SolverModel model = testing::MeshWithGmsh(
@@ -67,7 +67,7 @@ WireErrors SolveWire(double h, bool quads, SparseBackend backend = SparseBackend
   SolveOptions options;
   options.backend = backend;
   options.ordering = ordering;
-  const SolveResult result = SolveMagnetostatics(model, options);
+  const SolveResult result = testing::Solve(model, options);
   EXPECT_EQ(result.newton_steps, 1);
 
   const double scale = kMu0 * current / (2 * kPi);
@@ -129,9 +129,9 @@ TEST(SolveClosedForm, WireErrorsFallWithTheMeshSize) {
 // Both factorisations, each in either order, give the same solution.
 TEST(SolveClosedForm, FactorisationsAndOrdersAgree) {
   const WireErrors configured = SolveWire(0.004, true);
-  for (const SparseBackend backend : {SparseBackend::eigen, SparseBackend::configured}) {
-    for (const SparseOrdering ordering :
-         {SparseOrdering::coordinates, SparseOrdering::factorisation}) {
+  for (const CholeskyBackend backend : {CholeskyBackend::eigen, CholeskyBackend::configured}) {
+    for (const EliminationOrdering ordering :
+         {EliminationOrdering::coordinates, EliminationOrdering::factorisation}) {
       const WireErrors errors = SolveWire(0.004, true, backend, ordering);
       EXPECT_NEAR(errors.a, configured.a, 1e-9);
       EXPECT_NEAR(errors.b, configured.b, 1e-9);
@@ -165,7 +165,7 @@ TEST(SolveClosedForm, IronRingAboutAWire) {
       std::printf("  %.*s\n", static_cast<int>(line.size()), line.data());
       ++lines;
     };
-    const SolveResult result = SolveMagnetostatics(model, options);
+    const SolveResult result = testing::Solve(model, options);
     RmsError error;
     double least = 1e300, most = 0;
     for (std::size_t e = 0; e < model.elements.size(); ++e) {
@@ -205,7 +205,7 @@ TEST(SolveClosedForm, MagnetisedCylinderInAirDisk) {
       model.regions = {
           {.material = 1, .magnet_d1 = magnet.d1, .magnet_d2 = magnet.d2, .remanence = remanence},
           {.material = 0}};
-      const SolveResult result = SolveMagnetostatics(model, SolveOptions{});
+      const SolveResult result = testing::Solve(model);
       const double ratio = (R * R + a * a) / (R * R - a * a);
       const double inside = remanence / (1 + magnet.relative_permeability * ratio);
       const double length = std::hypot(magnet.d1, magnet.d2);
@@ -285,7 +285,7 @@ TEST(SolveClosedForm, AxisymmetricCoil) {
   model.axisymmetric = true;
   model.materials = {testing::LinearMaterial(1)};
   model.regions = {{.material = 0, .current = turns}, {.material = 0}};
-  const SolveResult result = SolveMagnetostatics(model, SolveOptions{});
+  const SolveResult result = testing::Solve(model);
 
   const auto compared = [&](double r, double z) {
     const double dr = std::max({r1 - r, 0.0, r - r2}), dz = std::max({z1 - z, 0.0, z - z2});
@@ -305,7 +305,7 @@ TEST(SolveClosedForm, AxisymmetricCoil) {
       EXPECT_EQ(result.potential[k], 0);
     }
     largest = std::max(largest, std::fabs(exact));
-    worst = std::max(worst, std::fabs(result.potential[k] - exact));
+    worst = std::max(worst, std::fabs(FluxFunction(model, result, k) - exact));
   }
   RmsError error;
   std::size_t elements = 0;

@@ -1,5 +1,5 @@
 // The solve's summary (forces, torque, energies, flux per turn) held against
-// closed forms, on meshes that Gmsh makes as the test runs (tests/solve/geo/
+// closed forms, on meshes that Gmsh makes as the test runs (tests/closed_form/geo/
 // disks.geo). Each check prints one line: its name, the closed form, the
 // computed figure and their relative error, which it bounds.
 //   - two parallel round wires: mu0 I1 I2 / 2 pi d, with the outer disk's images
@@ -93,9 +93,9 @@ Solved SolveDisks(const std::vector<GmshParameter>& parameters,
   solved.model.axisymmetric = axisymmetric;
   solved.model.materials = std::move(materials);
   solved.model.regions = std::move(regions);
-  solved.result = SolveMagnetostatics(solved.model, SolveOptions{});
+  solved.result = testing::Solve(solved.model);
   EXPECT_EQ(solved.result.newton_steps, 1);
-  solved.summary = SummariseSolve(solved.model, solved.result, groups);
+  solved.summary = testing::Summarise(solved.model, solved.result, groups);
   return solved;
 }
 
@@ -282,7 +282,7 @@ TEST(SolveForceEnergy, MagnetTorqueAgainstCoenergy) {
                       .magnet_d2 = std::sin(theta),
                       .remanence = remanence},
                      {.material = 0}};
-    return SummariseSolve(model, SolveMagnetostatics(model, SolveOptions{}), {});
+    return testing::Summarise(model, testing::Solve(model));
   };
   for (const double degrees : {60.0, 240.0}) {
     const SolveSummary at = solve_at(degrees);

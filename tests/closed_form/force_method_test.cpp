@@ -36,7 +36,7 @@ TEST(SolveSummaryForce, ParallelWiresInALinearMedium) {
       model.regions = {{.material = 0},
                        {.material = 0, .current = current},
                        {.material = 0, .current = current}};
-      const SolveSummary summary = SummariseSolve(model, SolveMagnetostatics(model, {}), {});
+      const SolveSummary summary = testing::Summarise(model, testing::Solve(model));
       const double exact =
           relative_permeability * kMu0 * current * current / (2 * std::numbers::pi * distance);
       // The wire at -x is pulled toward +x, the one at +x toward -x.
@@ -76,7 +76,7 @@ TEST(SolveSummaryForce, MagnetTorqueIsTheCoEnergysAngleDerivative) {
                       .magnet_d2 = std::sin(angle),
                       .remanence = 1.2},
                      {.material = 0, .current = 2000}};
-    const SolveSummary summary = SummariseSolve(model, SolveMagnetostatics(model, {}), {});
+    const SolveSummary summary = testing::Summarise(model, testing::Solve(model));
     return std::array<double, 2>{summary.total.coenergy, summary.regions[1].torque};
   };
   constexpr double angle = 0.3, step = 1e-3;

@@ -2,7 +2,7 @@
 // its own tests, in builds with cairo): Model.vtu of the example byte for
 // byte, the failures and their messages, which leave an earlier Model.vtu as
 // it was and no temporary file behind, and the usage errors. What Model.vtu
-// holds is judged by VTK's own reader (tests/view/check_vtu.py).
+// holds is judged by VTK's own reader (tests/vtk/check_vtu.py).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -44,7 +44,7 @@ TEST(LargeSolve, MillionNodes) {
       int steps = 0;
       options.report = [&](std::string_view) { ++steps; };
       const auto start = std::chrono::steady_clock::now();
-      const SolveResult result = SolveMagnetostatics(model, options);
+      const SolveResult result = testing::Solve(model, options);
       const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       double largest = 0;

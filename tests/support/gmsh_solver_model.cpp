@@ -56,7 +56,7 @@ SolverModel ReadMsh22(const std::string& text) {
         std::getline(in, rest);
         if (type != 2 && type != 3) continue;
         std::istringstream nodes(rest);
-        SolverElement element;
+        PlaneElement element;
         element.node_count = type == 2 ? 3 : 4;
         for (int n = 0; n < element.node_count; ++n) {
           long node = 0;

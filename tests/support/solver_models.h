@@ -1,5 +1,5 @@
 // Materials and small structured models for the tests of the solve, made in
-// memory.
+// memory, and their solve and summary.
 #pragma once
 
 #include <cmath>
@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "solve/bh_curve.h"
+#include "solve/magnetostatic_problem.h"
+#include "solve/magnetostatic_solve.h"
+#include "solve/solve_summary.h"
 #include "solve/solver_model.h"
 
 namespace sheet::testing {
@@ -41,6 +44,20 @@ inline SolverMaterial IronMaterial(std::int32_t number) {
 inline SolverMaterial MagnetMaterial(std::int32_t number, double remanence,
                                      double relative_permeability) {
   return {number, true, {{-remanence / (kMu0 * relative_permeability), 0}, {0, remanence * 1e4}}};
+}
+
+// The solve of a model made in memory: its problem set up, then solved.
+inline SolveResult Solve(const SolverModel& model, const SolveOptions& options = {}) {
+  const MagnetostaticProblem problem(model);
+  return SolveMagnetostatics(problem, options);
+}
+
+// The summary of a solve of `model`; `groups` as --force-on's, region
+// indices from 0.
+inline SolveSummary Summarise(const SolverModel& model, const SolveResult& result,
+                              const std::vector<std::vector<std::int32_t>>& groups = {}) {
+  const MagnetostaticProblem problem(model);
+  return SummariseSolve(problem, result, groups);
 }
 
 // nx by ny square cells over [x0, x0 + width] x [y0, y0 + height], each a

@@ -8,7 +8,7 @@
 
 #include "common/expect.h"
 #include "common/fatal_exit.h"
-#include "tests/unit/reader_sources.h"
+#include "tests/unit/common/reader_sources.h"
 
 namespace sheet {
 namespace {

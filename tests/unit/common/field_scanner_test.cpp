@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/field_scanner.h"
-#include "tests/unit/reader_sources.h"
+#include "tests/unit/common/reader_sources.h"
 
 namespace sheet {
 namespace {

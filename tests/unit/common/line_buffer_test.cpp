@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/line_buffer.h"
-#include "tests/unit/reader_sources.h"
+#include "tests/unit/common/reader_sources.h"
 
 namespace sheet {
 namespace {

@@ -13,7 +13,7 @@
 #include "common/text_reader.h"
 #include "tests/support/file_descriptors.h"
 #include "tests/support/test_dir.h"
-#include "tests/unit/reader_sources.h"
+#include "tests/unit/common/reader_sources.h"
 
 namespace sheet {
 namespace {

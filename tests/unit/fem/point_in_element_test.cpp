@@ -1,20 +1,32 @@
-// The weights of view/element_shape on elements that the program tests' grid
-// does not have: skewed quadrilaterals, where the bilinear map is inverted by
+// The weights of WeighPoint on elements that the program tests' grid does
+// not have: skewed quadrilaterals, where the bilinear map is inverted by
 // iteration, either way round, and elements without area. Weights that
 // reproduce the point itself and a bilinear field show the map is the
 // solver's.
-#include "view/element_shape.h"
+#include "fem/point_in_element.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "fem/planar_mesh.h"
+
 namespace sheet {
 namespace {
 
+PointWeights Weigh(const PlanePoint* c, int count, double x, double y) {
+  ElementCorners corners;
+  corners.count = count;
+  for (int k = 0; k < count; ++k) {
+    corners.x[k] = c[k].x;
+    corners.y[k] = c[k].y;
+  }
+  return WeighPoint(corners, x, y);
+}
+
 struct Corners {
   const char* name;
-  ElementCorner c[4];
+  PlanePoint c[4];
   int count;
 };
 
@@ -29,7 +41,7 @@ const Corners kShapes[] = {
 
 // The weights at points mixed from the corners: inside, the weights sum to
 // 1, are not negative and give back the point.
-TEST(ElementShape, WeightsGiveBackThePoint) {
+TEST(PointInElement, WeightsGiveBackThePoint) {
   const double mixes[][4] = {
       {0.25, 0.25, 0.25, 0.25}, {0.7, 0.1, 0.1, 0.1}, {0.5, 0.5, 0, 0}, {1, 0, 0, 0}};
   for (const Corners& shape : kShapes) {
@@ -41,7 +53,7 @@ TEST(ElementShape, WeightsGiveBackThePoint) {
         x += mix[k] / total * shape.c[k].x;
         y += mix[k] / total * shape.c[k].y;
       }
-      const ShapeWeights w = WeighPoint(shape.c, shape.count, x, y);
+      const PointWeights w = Weigh(shape.c, shape.count, x, y);
       ASSERT_TRUE(w.holds) << x << "," << y;
       double sum = 0, back_x = 0, back_y = 0;
       for (int k = 0; k < shape.count; ++k) {
@@ -59,8 +71,8 @@ TEST(ElementShape, WeightsGiveBackThePoint) {
 
 // Node values of the form a + b xi + c eta + d xi eta are interpolated to
 // that form at the point's (xi, eta): a bilinear field is the solver's.
-TEST(ElementShape, QuadrilateralIsBilinearInItsOwnCoordinates) {
-  const ElementCorner* c = kShapes[1].c;
+TEST(PointInElement, QuadrilateralIsBilinearInItsOwnCoordinates) {
+  const PlanePoint* c = kShapes[1].c;
   const double xi = 0.3, eta = -0.6;
   const double corner_xi[4] = {-1, 1, 1, -1}, corner_eta[4] = {-1, -1, 1, 1};
   double x = 0, y = 0, values[4], expected = 0;
@@ -71,27 +83,27 @@ TEST(ElementShape, QuadrilateralIsBilinearInItsOwnCoordinates) {
     values[k] = 2 + 3 * corner_xi[k] - corner_eta[k] + 5 * corner_xi[k] * corner_eta[k];
   }
   expected = 2 + 3 * xi - eta + 5 * xi * eta;
-  const ShapeWeights w = WeighPoint(c, 4, x, y);
+  const PointWeights w = Weigh(c, 4, x, y);
   ASSERT_TRUE(w.holds);
   double value = 0;
   for (int k = 0; k < 4; ++k) value += w.weights[k] * values[k];
   EXPECT_NEAR(value, expected, 1e-12);
 }
 
-TEST(ElementShape, PointsOutsideAndElementsWithoutArea) {
+TEST(PointInElement, PointsOutsideAndElementsWithoutArea) {
   for (const Corners& shape : kShapes) {
     SCOPED_TRACE(shape.name);
-    EXPECT_FALSE(WeighPoint(shape.c, shape.count, -20, 0).holds);
-    EXPECT_FALSE(WeighPoint(shape.c, shape.count, 6, 100).holds);
+    EXPECT_FALSE(Weigh(shape.c, shape.count, -20, 0).holds);
+    EXPECT_FALSE(Weigh(shape.c, shape.count, 6, 100).holds);
   }
   // Just outside the trapezoid's slanted edge from (10, 0) to (7, 5).
-  EXPECT_FALSE(WeighPoint(kShapes[0].c, 4, 8.5 + 1e-6, 2.5).holds);
-  EXPECT_TRUE(WeighPoint(kShapes[0].c, 4, 8.5, 2.5).holds);
-  const ElementCorner line[4] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
-  EXPECT_FALSE(WeighPoint(line, 3, 1, 1).holds);
-  EXPECT_FALSE(WeighPoint(line, 4, 1, 1).holds);
-  const ElementCorner nan_corner[3] = {{0, 0}, {1, 0}, {NAN, 1}};
-  EXPECT_FALSE(WeighPoint(nan_corner, 3, 0.5, 0.2).holds);
+  EXPECT_FALSE(Weigh(kShapes[0].c, 4, 8.5 + 1e-6, 2.5).holds);
+  EXPECT_TRUE(Weigh(kShapes[0].c, 4, 8.5, 2.5).holds);
+  const PlanePoint line[4] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
+  EXPECT_FALSE(Weigh(line, 3, 1, 1).holds);
+  EXPECT_FALSE(Weigh(line, 4, 1, 1).holds);
+  const PlanePoint nan_corner[3] = {{0, 0}, {1, 0}, {NAN, 1}};
+  EXPECT_FALSE(Weigh(nan_corner, 3, 0.5, 0.2).holds);
 }
 
 }  // namespace

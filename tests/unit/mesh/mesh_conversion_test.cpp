@@ -32,7 +32,7 @@ std::string Convert(const std::string& bytes, std::size_t largest_read) {
   return model;
 }
 
-TEST(GmshConversion, GivesTheSameResultInPiecesOfEverySize) {
+TEST(MeshConversion, GivesTheSameResultInPiecesOfEverySize) {
   const std::vector<std::size_t> sizes = {1, 2, 3, 5, 8, 13, 64, 1000};
   for (const char* name : {"two_regions", "recombined", "gaps", "second_order", "two_groups"}) {
     for (const char* encoding : {"41a", "41b", "22a", "22b"}) {
@@ -50,7 +50,7 @@ TEST(GmshConversion, GivesTheSameResultInPiecesOfEverySize) {
 
 // Sections that are skipped, before the nodes and after the elements, with
 // their names cut across the ends of reads.
-TEST(GmshConversion, SkipsSectionsInPiecesOfEverySize) {
+TEST(MeshConversion, SkipsSectionsInPiecesOfEverySize) {
   for (const char* encoding : {"41a", "22b"}) {
     const std::string file = std::string("two_regions-") + encoding + ".msh";
     SCOPED_TRACE(file);

@@ -47,7 +47,7 @@ void ExpectProperty(const MaterialProperty& property, double material) {
   EXPECT_EQ(property.material, material);
 }
 
-TEST(BhTableState, EmptyMaterialListNeverOpensTheMaterialSheet) {
+TEST(BhTable, EmptyMaterialListNeverOpensTheMaterialSheet) {
   const MaterialState state = RunStage(Crlf("5\n"), SheetOf({}));
   EXPECT_EQ(state.property_row_count, 0);
   EXPECT_TRUE(state.material_properties.empty());
@@ -55,7 +55,7 @@ TEST(BhTableState, EmptyMaterialListNeverOpensTheMaterialSheet) {
   EXPECT_EQ(state.last_point_value, 0.0);
 }
 
-TEST(BhTableState, TablesFollowMaterialList) {
+TEST(BhTable, TablesFollowMaterialList) {
   const MaterialState state =
       RunStage(Crlf("3\n"
                     "4,Steel,2,s,\n1,0,0\n2,100,5000\n"
@@ -78,7 +78,7 @@ TEST(BhTableState, TablesFollowMaterialList) {
 
 // A magnet with no points takes the last point value as it stands: that of an
 // earlier material, across materials without a row, or 0.0 before any point.
-TEST(BhTableState, MagnetWithoutPointsTakesTheCarriedLastPointValue) {
+TEST(BhTable, MagnetWithoutPointsTakesTheCarriedLastPointValue) {
   struct Case {
     const char* name;
     std::vector<std::pair<std::int32_t, std::string>> materials;
@@ -99,7 +99,7 @@ TEST(BhTableState, MagnetWithoutPointsTakesTheCarriedLastPointValue) {
   }
 }
 
-TEST(BhTableState, RowCountOfZeroOrLessSetsNoEntry) {
+TEST(BhTable, RowCountOfZeroOrLessSetsNoEntry) {
   const MaterialState state =
       RunStage(Crlf("-2\n9,Magnet,1,m,\n1,0,12000\n"), SheetOf({{9, "PMAG"}, {4, "IRON"}}));
   EXPECT_EQ(state.property_row_count, -2);

@@ -14,7 +14,7 @@ struct KindCase {
   std::string_view meant;  // empty: no warning
 };
 
-TEST(IntendedKind, NamesTheKindANearMissLooksMeantAs) {
+TEST(ModelCheck, IntendedKindNamesTheKindANearMissLooksMeantAs) {
   const KindCase cases[] = {
       {"coil", "COIL"}, {"Pmag", "PMAG"}, {"hyst", "HYST"},  // another case
       {"COIK", "COIL"}, {"PMAC", "PMAG"}, {"HYSR", "HYST"},  // one letter changed

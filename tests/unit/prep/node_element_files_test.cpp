@@ -28,7 +28,7 @@ ModelCentre CentreOf(const std::string& nodes_and_rest, std::int32_t node_count)
   return centre;
 }
 
-TEST(ModelCentre, IsTheCentreOfTheBoundingBoxInTheMeshUnit) {
+TEST(NodeElementFiles, ModelCentreIsTheCentreOfTheBoundingBoxInTheMeshUnit) {
   struct Case {
     const char* name;
     std::string nodes;

@@ -16,10 +16,7 @@
 #include <vector>
 
 #include "solve/assembly.h"
-#include "solve/mesh_boundary.h"
-#include "solve/mesh_check.h"
-#include "solve/node_elements.h"
-#include "solve/region_laws.h"
+#include "solve/magnetostatic_problem.h"
 #include "solve/system_layout.h"
 #include "tests/support/solver_models.h"
 
@@ -42,7 +39,7 @@ SolverModel ShuffledIronAndCoil(Shapes shapes) {
     // Every third quadrilateral cut into two triangles.
     const std::size_t quadrilaterals = model.elements.size();
     for (std::size_t e = 0; e < quadrilaterals; e += 3) {
-      SolverElement& quadrilateral = model.elements[e];
+      PlaneElement& quadrilateral = model.elements[e];
       const auto [a, b, c, d] = quadrilateral.nodes;
       model.elements.push_back({3, {a, c, d, 0}, quadrilateral.region});
       quadrilateral = {3, {a, b, c, 0}, quadrilateral.region};
@@ -81,16 +78,13 @@ double ValueAt(const SymmetricPattern& pattern, const std::vector<double>& value
 // renumbered by it, the results then given back in the first numbering.
 Assembled AssembleInParts(const SolverModel& model, int parts,
                           const std::vector<std::int64_t>& renumbering = {}) {
-  const CheckedMesh mesh = CheckMesh(model);
-  const RegionLaws laws = BuildRegionLaws(model, mesh.area);
-  const NodeElements node_elements(model);
-  const std::vector<unsigned char> held = FindHeldNodes(model, node_elements, 0);
-  SystemLayout layout(model, node_elements, held, parts);
-  EXPECT_EQ(layout.part_count(), parts);
-  const SymmetricPattern first = layout.pattern();
+  const MagnetostaticProblem problem(model);
+  SystemLayout layout = LayOutSystem(model, problem.constraints(), parts);
+  EXPECT_EQ(layout.plan.part_count(), parts);
+  const SymmetricPattern first = layout.pattern;
   if (!renumbering.empty()) {
     layout.Renumber(renumbering);
-    const SymmetricPattern& renumbered = layout.pattern();
+    const SymmetricPattern& renumbered = layout.pattern;
     EXPECT_TRUE(renumbered.lower);
     EXPECT_EQ(renumbered.rows.size(), first.rows.size());
     bool lower_and_rising = true;
@@ -103,20 +97,20 @@ Assembled AssembleInParts(const SolverModel& model, int parts,
     }
     EXPECT_TRUE(lower_and_rising);
   }
-  // Potentials that saturate part of the iron, zero where held.
-  std::vector<double> potentials(model.nodes.size());
-  for (std::size_t node = 0; node < potentials.size(); ++node) {
-    const SolverNode& at = model.nodes[node];
-    potentials[node] = held[node] ? 0.0 : 0.2 * std::sin(20 * at.x) * std::cos(15 * at.y);
+  // Potentials that saturate part of the iron.
+  std::vector<double> unknowns(static_cast<std::size_t>(layout.unknown_count()));
+  for (std::size_t node = 0; node < model.nodes.size(); ++node) {
+    const std::int64_t unknown = layout.numbering.unknown_of(static_cast<std::int32_t>(node));
+    const PlanePoint& at = model.nodes[node];
+    if (unknown >= 0) unknowns[unknown] = 0.2 * std::sin(20 * at.x) * std::cos(15 * at.y);
   }
-  const std::vector<double> load = AssembleLoad(model, layout, laws);
+  const std::vector<double> load = AssembleLoad(problem, layout);
   Assembled result;
   result.residual.assign(static_cast<std::size_t>(layout.unknown_count()), 0.0);
   result.tangent.assign(layout.value_count(), 0.0);
-  result.evaluation =
-      Assemble(model, layout, laws, potentials, load, result.residual, result.tangent);
-  result.tangent.resize(layout.pattern().rows.size());  // the spares are used up
-  result.spares = layout.spare_count();
+  result.evaluation = Assemble(problem, layout, unknowns, load, result.residual, result.tangent);
+  result.tangent.resize(layout.pattern.rows.size());  // the spares are used up
+  result.spares = layout.plan.spare_count();
   if (!renumbering.empty()) {
     std::vector<double> residual(result.residual.size()), tangent(result.tangent.size());
     std::vector<std::int64_t> position(renumbering.size());
@@ -126,8 +120,7 @@ Assembled AssembleInParts(const SolverModel& model, int parts,
     }
     for (std::int64_t j = 0; j < first.size; ++j) {
       for (std::int64_t k = first.starts[j]; k < first.starts[j + 1]; ++k) {
-        tangent[k] =
-            ValueAt(layout.pattern(), result.tangent, position[first.rows[k]], position[j]);
+        tangent[k] = ValueAt(layout.pattern, result.tangent, position[first.rows[k]], position[j]);
       }
     }
     result.residual = std::move(residual);
@@ -161,7 +154,7 @@ void ExpectSameAssembly(const Assembled& got, const Assembled& whole) {
   EXPECT_EQ(got.evaluation.largest_b, whole.evaluation.largest_b);
 }
 
-TEST(SolveAssembly, PartsAddUpToTheWhole) {
+TEST(Assembly, PartsAddUpToTheWhole) {
   for (const Shapes shapes : {Shapes::triangles, Shapes::quadrilaterals, Shapes::mixed}) {
     const SolverModel model = ShuffledIronAndCoil(shapes);
     const Assembled whole = AssembleInParts(model, 1);
@@ -180,7 +173,7 @@ TEST(SolveAssembly, PartsAddUpToTheWhole) {
 // Renumbered into another order (as into a factorisation's elimination
 // order), the layout fills the same values at the same pairs of unknowns,
 // whole or in parts.
-TEST(SolveAssembly, RenumberedLayoutFillsTheSameValues) {
+TEST(Assembly, RenumberedLayoutFillsTheSameValues) {
   for (const Shapes shapes : {Shapes::triangles, Shapes::mixed}) {
     const SolverModel model = ShuffledIronAndCoil(shapes);
     const Assembled whole = AssembleInParts(model, 1);

@@ -24,7 +24,7 @@ std::vector<SolverMaterial> Curves() {
   };
 }
 
-TEST(SolveBhCurve, PassesThroughItsPointsRisingSmoothly) {
+TEST(BhCurve, PassesThroughItsPointsRisingSmoothly) {
   for (const SolverMaterial& material : Curves()) {
     SCOPED_TRACE(material.number);
     const BhCurve curve(material, "bh");
@@ -66,7 +66,7 @@ TEST(SolveBhCurve, PassesThroughItsPointsRisingSmoothly) {
   }
 }
 
-TEST(SolveBhCurve, InverseAndEnergyAreExactForTheCurve) {
+TEST(BhCurve, InverseAndEnergyAreExactForTheCurve) {
   for (const SolverMaterial& material : Curves()) {
     SCOPED_TRACE(material.number);
     const BhCurve curve(material, "bh");

@@ -20,7 +20,7 @@ struct ElementCase {
   ElementCorners corners;
 };
 
-TEST(SolveElement, TangentIsTheForcesDerivative) {
+TEST(ElementMatrices, TangentIsTheForcesDerivative) {
   const ElementCase shapes[] = {
       {"triangle", {3, {0.01, 0.03, 0.015, 0}, {0.0, 0.005, 0.02, 0}}},
       {"clockwise triangle", {3, {0.01, 0.015, 0.03, 0}, {0.0, 0.02, 0.005, 0}}},

@@ -1,12 +1,15 @@
-// The models the solve refuses, each named in the file it came from with a
-// message that points at the node, element, region or material: one table,
-// each case a small model made in memory and changed in one way.
+// The models the solve refuses, as its problem is set up or as it solves,
+// each named in the file it came from with a message that points at the
+// node, element, region or material: one table, each case a small model
+// made in memory and changed in one way.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "common/fatal_exit.h"
+#include "solve/magnetostatic_problem.h"
+#include "solve/magnetostatic_solve.h"
 #include "solve/solver_model.h"
 #include "tests/support/solver_models.h"
 
@@ -27,7 +30,8 @@ SolverModel AirSquare() {
 // "FILE: MESSAGE" of the solve's failure, or "solved".
 std::string Failure(const SolverModel& model, const SolveOptions& options = {}) {
   try {
-    SolveMagnetostatics(model, options);
+    const MagnetostaticProblem problem(model);
+    SolveMagnetostatics(problem, options);
   } catch (const RunFailure& failure) {
     return failure.what();
   }
@@ -40,7 +44,7 @@ struct FailureCase {
   std::string reason;  // the whole text, or its start when it ends in "..."
 };
 
-TEST(SolveFailure, NamesWhatIsWrong) {
+TEST(MagnetostaticProblem, NamesWhatIsWrong) {
   const FailureCase cases[] = {
       {"an element without area",
        [](SolverModel& m, SolveOptions&) {
@@ -75,6 +79,16 @@ TEST(SolveFailure, NamesWhatIsWrong) {
        "t-felm-data.txt: the mesh has a hole: node 7 at (10, 10) mm lies on its edge; the "
        "potential is held at zero on the outer boundary only, so fill the hole with elements (of "
        "air, if nothing else is there)"},
+      // Its edge is a loop of its own, as sheetmesh traces it: held at zero
+      // it would be a wall no flux crosses.
+      {"a hole touching the outline at a node",
+       [](SolverModel& m, SolveOptions&) {
+         // Cells (0, 0) and (1, 1) out: elements 1 and 6; they meet at node 7.
+         for (const int e : {5, 0}) m.elements.erase(m.elements.begin() + e);
+       },
+       "t-felm-data.txt: the mesh has a hole: node 7 at (10, 10) mm lies on its edge; the "
+       "potential is held at zero on the outer boundary only, so fill the hole with elements (of "
+       "air, if nothing else is there)"},
       {"a part apart from the rest",
        [](SolverModel& m, SolveOptions&) {
          SolverGrid{.nx = 1, .ny = 1, .x0 = 0.1, .width = 0.0125, .height = 0.01}.AddTo(m);
@@ -89,13 +103,18 @@ TEST(SolveFailure, NamesWhatIsWrong) {
        [](SolverModel& m, SolveOptions&) { m.elements.push_back(m.elements[5]); },
        "t-felm-data.txt: the side from node 8 to node 7 belongs to 3 elements: elements overlap "
        "there"},
+      {"an element beyond a double's range",
+       [](SolverModel& m, SolveOptions&) {
+         m.nodes[24] = {1e200, 1e200};
+       },
+       "t-felm-data.txt: element 16 is too large: its area is beyond the range of a double"},
       {"a node not at a finite position",
        [](SolverModel& m, SolveOptions&) { m.nodes[3].y = 1.0 / 0.0; },
        "t-node-data.txt: node 4 lies at (0.03, inf), not a finite position"},
       {"an axisymmetric model left of the axis",
        [](SolverModel& m, SolveOptions&) {
          m.axisymmetric = true;
-         for (SolverNode& node : m.nodes) node.x -= 0.0125;
+         for (PlanePoint& node : m.nodes) node.x -= 0.0125;
        },
        "t-node-data.txt: node 1 lies at x = -12.5 mm, left of the axis: an axisymmetric model "
        "lies at x >= 0"},
@@ -183,7 +202,7 @@ TEST(SolveFailure, NamesWhatIsWrong) {
 }
 
 // The names a failure gives are those of the files the model came from.
-TEST(SolveFailure, NamesTheModelsFiles) {
+TEST(MagnetostaticProblem, NamesTheModelsFiles) {
   SolverModel model = AirSquare();
   model.files.elements = "elements.txt";
   model.elements[0].node_count = 2;

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "fem/shape_check.h"
 #include "solve/bh_curve.h"
-#include "solve/element_geometry.h"
+#include "solve/magnetostatic_problem.h"
+#include "solve/magnetostatic_solve.h"
 #include "solve/solve_summary.h"
 #include "solve/solver_model.h"
 #include "tests/support/solver_models.h"
@@ -22,7 +24,9 @@
 namespace sheet {
 namespace {
 
+using testing::Solve;
 using testing::SolverGrid;
+using testing::Summarise;
 
 constexpr double kPi = std::numbers::pi;
 
@@ -46,14 +50,14 @@ SolverModel Block(bool triangles, bool axisymmetric, const SolverMaterial& mater
   return model;
 }
 
-// The result of a uniform field B0 along y: A_z = -B0 x, or the flux
-// function pi B0 r^2 (A_phi = B0 r / 2).
+// The result of a uniform field B0 along y: A_z = -B0 x, or A_phi = B0 r / 2
+// (the flux function pi B0 r^2).
 SolveResult UniformField(const SolverModel& model, double b0) {
   SolveResult result;
-  for (const SolverNode& node : model.nodes) {
-    result.potential.push_back(model.axisymmetric ? kPi * b0 * node.x * node.x : -b0 * node.x);
+  for (const PlanePoint& node : model.nodes) {
+    result.potential.push_back(model.axisymmetric ? b0 * node.x / 2 : -b0 * node.x);
   }
-  for (const SolverElement& element : model.elements) {
+  for (const PlaneElement& element : model.elements) {
     ElementCorners corners;
     corners.count = element.node_count;
     for (int k = 0; k < element.node_count; ++k) {
@@ -99,7 +103,7 @@ TEST(SolveSummary, UniformFieldInClosedForm) {
       for (const bool axisymmetric : {false, true}) {
         SCOPED_TRACE(std::string(law.name) + ", " + Describe(triangles, axisymmetric));
         const SolverModel model = Block(triangles, axisymmetric, law.material);
-        const SolveSummary summary = SummariseSolve(model, UniformField(model, b0), {});
+        const SolveSummary summary = Summarise(model, UniformField(model, b0));
         ASSERT_EQ(summary.regions.size(), 2u);
         const RegionSummary& block = summary.regions[1];
         // The block's cross-section, and the volume it sweeps.
@@ -172,8 +176,8 @@ TEST(SolveSummary, EnergyFromAmpereTurnsAndFluxPerTurn) {
         const SolverModel model = Actuator(triangles, axisymmetric, linear);
         SolveOptions options;
         options.tolerance = 1e-12;
-        const SolveResult result = SolveMagnetostatics(model, options);
-        const SolveSummary summary = SummariseSolve(model, result, {});
+        const SolveResult result = Solve(model, options);
+        const SolveSummary summary = Summarise(model, result);
         const RegionSummary& total = summary.total;
         EXPECT_NEAR(total.energy, result.stored_energy, 1e-12 * result.stored_energy);
         // At equilibrium the integral of H . B is that of J a: the sum of
@@ -194,8 +198,8 @@ TEST(SolveSummary, ForcesAddUpToZeroAndGroupsToTheirRegions) {
     for (const bool axisymmetric : {false, true}) {
       SCOPED_TRACE(Describe(triangles, axisymmetric));
       const SolverModel model = Actuator(triangles, axisymmetric, false);
-      const SolveResult result = SolveMagnetostatics(model, {});
-      const SolveSummary summary = SummariseSolve(model, result, {{1, 2}, {4}, {3, 4}});
+      const SolveResult result = Solve(model);
+      const SolveSummary summary = Summarise(model, result, {{1, 2}, {4}, {3, 4}});
       double largest = 0;
       for (const RegionSummary& row : summary.regions) {
         largest = std::max({largest, std::fabs(row.force_x), std::fabs(row.force_y)});
@@ -269,7 +273,7 @@ TEST(SolveSummary, RegionInASymmetricFieldHasNoForce) {
                    {.material = 1},
                    {.material = 0, .current = 3000},
                    {.material = 0, .current = 3000}};
-  const SolveSummary summary = SummariseSolve(model, SolveMagnetostatics(model, {}), {});
+  const SolveSummary summary = Summarise(model, Solve(model));
   const RegionSummary& iron = summary.regions[1];
   const RegionSummary& left = summary.regions[2];
   const RegionSummary& right = summary.regions[3];
@@ -310,14 +314,14 @@ TEST(SolveSummary, CoilForceIsTheLorentzForce) {
     SCOPED_TRACE(axisymmetric ? "axisymmetric" : "planar");
     SolverModel model = Actuator(true, axisymmetric, false);
     // Region 6, a coil in air above the rest: cells 5 and 6 of row 10.
-    for (SolverElement& element : model.elements) {
+    for (PlaneElement& element : model.elements) {
       const double y = model.nodes[element.nodes[0]].y + model.nodes[element.nodes[2]].y;
       const double x = model.nodes[element.nodes[0]].x + model.nodes[element.nodes[1]].x;
       if (y > 2 * 0.1 && y < 2 * 0.11 && x > 2 * 0.06 && x < 2 * 0.08) element.region = 5;
     }
     model.regions.push_back({.material = 0, .current = 3000});
-    const SolveResult result = SolveMagnetostatics(model, {});
-    const SolveSummary summary = SummariseSolve(model, result, {});
+    const SolveResult result = Solve(model);
+    const SolveSummary summary = Summarise(model, result);
     for (const std::size_t coil : {3u, 4u, 5u}) {
       SCOPED_TRACE("region " + summary.regions[coil].label);
       const std::array<double, 2> lorentz = LorentzForce(model, result, coil);

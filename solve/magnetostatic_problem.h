@@ -1,0 +1,38 @@
+// The magnetostatic problem of a model, set up once and shared by the solve,
+// its summary and the tests: the mesh checked (solve/mesh_check.h), each
+// region's law with its coil's current density (solve/region_laws.h), and
+// the conditions that hold nodes (solve/boundary_conditions.h). Setting it
+// up fails (FatalExit), naming the file and the place, on a model the solver
+// cannot take.
+#pragma once
+
+#include "fem/element_map.h"
+#include "solve/mesh_check.h"
+#include "solve/node_constraints.h"
+#include "solve/region_laws.h"
+#include "solve/solver_model.h"
+
+namespace sheet {
+
+class MagnetostaticProblem {
+ public:
+  // The model must outlive the problem.
+  explicit MagnetostaticProblem(const SolverModel& model);
+
+  const SolverModel& model() const { return *model_; }
+  bool axisymmetric() const { return model_->axisymmetric; }
+  const RegionLaws& laws() const { return laws_; }
+  const RegionLaw& law_of(const PlaneElement& element) const {
+    return laws_.laws[static_cast<std::size_t>(element.region)];
+  }
+  const NodeConstraints& constraints() const { return constraints_; }
+  // The element's corners, an axisymmetric model's radii taken as at least 0.
+  ElementCorners corners(const PlaneElement& element) const { return CornersOf(*model_, element); }
+
+ private:
+  const SolverModel* model_;
+  RegionLaws laws_;
+  NodeConstraints constraints_;
+};
+
+}  // namespace sheet

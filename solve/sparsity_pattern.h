@@ -1,0 +1,19 @@
+// The pattern of the Newton system's matrix: an entry for each pair of
+// unknowns whose nodes share an element, as the upper triangle
+// (linalg/symmetric_pattern.h), in the numbering's order.
+#pragma once
+
+#include <span>
+
+#include "fem/node_elements.h"
+#include "fem/planar_mesh.h"
+#include "solve/linalg/symmetric_pattern.h"
+#include "solve/unknown_numbering.h"
+
+namespace sheet {
+
+SymmetricPattern BuildSparsityPattern(std::span<const PlaneElement> elements,
+                                      const NodeElements& node_elements,
+                                      const UnknownNumbering& numbering);
+
+}  // namespace sheet
