@@ -34,10 +34,9 @@ void* AllocateLargeBlock(std::size_t size) {
     if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
   }
   // The kernel clears each page at its first write, on the thread that
-  // writes it: the block's first user would fault it in on one thread
-  // (1M nodes: about a second for the factor's 590 MB). Written here on
-  // every thread, each a share of the pages, the clearing runs side by
-  // side. The block is to be filled whole, so no page is mapped that would
+  // writes it: the block's first user would fault all of it in on one
+  // thread. Written here on every thread, each a share of the pages, the
+  // clearing runs side by side. The block is to be filled whole, so no page is mapped that would
   // not be anyway.
   if (block != nullptr && size >= kPrefaultFrom) {
     const int parts = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -1,8 +1,8 @@
 // The dense kernels under CHOLMOD's supernodal factorisation are the BLAS's,
 // and Debian's OpenBLAS picks them by the processor's model number as it
 // loads. A processor newer than it knows gets its oldest x86-64 kernels
-// (Prescott, SSE3): on a Xeon of model 207, with AVX-512, the 1M-node device
-// took 80 s with them against 50 s with its own. OpenBLAS takes another
+// (Prescott, SSE3), which take the factorisations of a large model half as
+// long again as its own (README.md, Performance). OpenBLAS takes another
 // choice only from OPENBLAS_CORETYPE, read as it loads, before main: so,
 // seeing that fallback on a processor with AVX2 and FMA, or AVX-512,
 // sheetsolve starts itself again, once, with the kernels those features

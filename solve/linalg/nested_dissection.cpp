@@ -22,11 +22,10 @@ constexpr std::size_t kSideBySideFrom = 50000;
 // The unknowns numbered afresh along a Z-order curve through their points.
 // A part being cut then holds unknowns whose numbers lie close together, so
 // that what is read of each neighbour (its mark, its bins, its neighbours)
-// is mostly in the processor's cache where Gmsh's numbering scattered it
-// (1M nodes: with the one pass for the separator below, the ordering took
-// 1.35 s in place of 1.6 s). The dissection's choices read
-// where unknowns lie, whom they touch and where they stand in the order,
-// never their numbers: under any numbering it finds the same order.
+// is mostly in the processor's cache where Gmsh's numbering scattered it.
+// The dissection's choices read where unknowns lie, whom they touch and
+// where they stand in the order, never their numbers: under any numbering
+// it finds the same order.
 struct Renumbering {
   std::vector<std::int32_t> fresh;     // per unknown, its fresh number
   std::vector<std::int32_t> original;  // per fresh number, the unknown

@@ -6,9 +6,9 @@
 // one part that touch the other (of the part where they are fewer) separate
 // the two and go last, and each part is cut again in the same way, down to a
 // handful of unknowns. On a uniform mesh this orders as well as a graph
-// partitioner (METIS), on a graded one with a third more operations, in a
-// fraction of its time (a million nodes: 1 s against 9 s), and it gives
-// both factorisations, CHOLMOD's and Eigen's, the same good order.
+// partitioner (METIS), on a graded one with somewhat more operations, in a
+// fraction of its time (README.md, Performance), and it gives both
+// factorisations, CHOLMOD's and Eigen's, the same good order.
 #pragma once
 
 #include <array>

@@ -3,8 +3,8 @@
 // where CHOLMOD was built with METIS, else AMD), and factorised supernodally
 // (LL^T, with the BLAS). Once the values come in elimination order, as the
 // lower triangle, CHOLMOD factorises them where they are; in any other order
-// or triangle it first makes a permuted copy of the matrix (at a million
-// nodes 70 MB on top of the factor).
+// or triangle it first makes a permuted copy of the matrix, on top of the
+// factor.
 #include <cholmod.h>
 
 #include <algorithm>
@@ -25,8 +25,7 @@ class CholmodCholesky final : public SparseCholesky {
     FindCholmodRegions();
     // The factor's values, the bulk of the solve's memory, are written at
     // the first factorisation: on large pages that takes a fraction of the
-    // page faults (1M nodes: 0.6 s of a 3 s first factorisation). SuiteSparse
-    // frees them with free, as malloc's.
+    // page faults. SuiteSparse frees them with free, as malloc's.
     SuiteSparse_config.malloc_func = AllocateLargeBlock;
     cholmod_l_start(&common_);
     common_.print = 0;
@@ -62,8 +61,8 @@ class CholmodCholesky final : public SparseCholesky {
     common_.supernodal = CHOLMOD_SUPERNODAL;
     // Neighbouring supernodes are merged for larger dense blocks at the cost
     // of stored zeros; with CHOLMOD's default limits (0.8, 0.1, 0.05) those
-    // zeros grow the factor of a 2D mesh by a tenth more than these (1M
-    // nodes: 655 MB against 590 MB) for the same time.
+    // zeros grow the factor of a 2D mesh by about a tenth more than these,
+    // for no time saved.
     common_.zrelax[0] = 0.2;
     common_.zrelax[1] = 0.02;
     common_.zrelax[2] = 0.01;

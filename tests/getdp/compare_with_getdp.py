@@ -34,7 +34,10 @@ magnet, 1e-5 on the saturated C-core (2e-4 allowed, as the curves differ).
 
 Run with /usr/bin/python3, where Debian's python3-gmsh is installed; gmsh
 and getdp are found on the PATH. Ends with exit status 77 (skipped) when
-getdp is not installed.
+getdp is not installed. With GETDP_CACHE set to a directory, each mesh and
+each GetDP solve is kept there under a digest of everything it was made
+from, and a later run (the same cases against the Windows build's
+sheetsolve) takes them from there instead of making them again.
 """
 
 import math
@@ -48,10 +51,45 @@ import tempfile
 import time
 
 import gmsh
+import hashlib
 
 SKIPPED = 77
 MU0 = 4e-7 * math.pi
 OUTER_BOUNDARY = 10  # the physical line of every .geo here
+
+
+def cached(parts, names, scratch, make):
+    """The files `names` in scratch, made by make() or, when GETDP_CACHE
+    holds them under the digest of parts() (strings), copied from there;
+    gives what make() gave, or kept of it (a string)."""
+    cache = os.environ.get("GETDP_CACHE")
+    if not cache:
+        return make()
+    digest = hashlib.sha256("\0".join(parts()).encode()).hexdigest()
+    kept = os.path.join(cache, digest)
+    if os.path.isdir(kept):
+        for name in names:
+            shutil.copy(os.path.join(kept, name), scratch)
+        with open(os.path.join(kept, "made.txt")) as f:
+            return f.read()
+    made = make()
+    # Kept aside, then renamed: a run beside this one sees all of it or none.
+    os.makedirs(cache, exist_ok=True)
+    aside = tempfile.mkdtemp(dir=cache)
+    for name in names:
+        shutil.copy(os.path.join(scratch, name), aside)
+    with open(os.path.join(aside, "made.txt"), "w") as f:
+        f.write(made or "")
+    try:
+        os.rename(aside, kept)
+    except OSError:  # another run kept it first
+        shutil.rmtree(aside)
+    return made
+
+
+def read_text(path):
+    with open(path) as f:
+        return f.read()
 
 
 def run(command, scratch):
@@ -242,7 +280,9 @@ def mesh_case(case, directory, scratch):
     command = ["gmsh", "-2", "-format", "msh22", "-v", "1"]
     for name, value in case.numbers.items():
         command += ["-setnumber", name, str(value)]
-    run(command + [os.path.join(directory, case.geo), "-o", path], scratch)
+    geo = os.path.join(directory, case.geo)
+    cached(lambda: [read_text(geo), gmsh.__version__] + command, ["case.msh"], scratch,
+           lambda: run(command + [geo, "-o", path], scratch).stdout)
     gmsh.initialize(["", "-v", "0"])
     try:
         gmsh.open(path)
@@ -421,12 +461,26 @@ def getdp_force(scratch):
 
 def solve_with_getdp(case, where, scratch, resolution="Magnetostatics",
                      post=("NodePotentials",), table="potentials.txt"):
-    done = run(["getdp", "case.pro", "-msh", "case.msh", "-msh_scaling", "0.001",
-                "-solve", resolution, "-pos", *post, "-v", "3",
-                "-ksp_type", "preonly", "-pc_type", "lu"], scratch)
+    command = ["getdp", "case.pro", "-msh", "case.msh", "-msh_scaling", "0.001",
+               "-solve", resolution, "-pos", *post, "-v", "3",
+               "-ksp_type", "preonly", "-pc_type", "lu"]
+    formulation = ("magnetostatics_axisymmetric.pro" if case.axisymmetric
+                   else "magnetostatics_planar.pro")
+    here = os.path.dirname(os.path.abspath(__file__))
+
+    def parts():
+        return command + [read_text(os.path.join(scratch, name))
+                          for name in ("case.pro", "case.msh")] + [
+                              read_text(os.path.join(here, formulation))]
+    outputs = [table] + (["force.txt", "torque.txt"] if "Force" in post else [])
+
+    def solve():
+        done = run(command, scratch)
+        return done.stdout + done.stderr
+    printed = cached(parts, outputs, scratch, solve)
     # The Newton steps of a nonlinear case, and the last one's residual
     # relative to the first (none for a linear case).
-    steps = re.findall(r"Newton step (\d+): relative residual (\S+)", done.stdout + done.stderr)
+    steps = re.findall(r"Newton step (\d+): relative residual (\S+)", printed)
     values = read_node_table(os.path.join(scratch, table))
     last = (int(steps[-1][0]), float(steps[-1][1])) if steps else None
     return {where[tag]: value for tag, value in values.items()}, last

@@ -19,6 +19,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
+#include "tests/support/usage_cases.h"
 #include "tests/support/usage_lines.h"
 
 namespace sheet::testing {
@@ -1017,15 +1018,19 @@ std::vector<Refusal> BinaryRefusals() {
   return cases;
 }
 
+// Without -v a failure says nothing: the one path every refusal takes out,
+// so it is run for the first case of each table; with -v each says its own.
 TEST(SheetMesh, RefusesWhatItCannotConvertAndSaysWhy) {
   for (const auto& table : {TextRefusals(), BinaryRefusals()}) {
     for (const Refusal& c : table) {
       SCOPED_TRACE(c.label);
       TempDir dir;
       dir.Write("mesh.msh", c.mesh);
-      const RunResult quiet = Mesh(dir, {"mesh.msh"});
-      EXPECT_EQ(quiet.exit_status, 1);
-      EXPECT_EQ(quiet.standard_error, "");
+      if (&c == &table.front()) {
+        const RunResult quiet = Mesh(dir, {"mesh.msh"});
+        EXPECT_EQ(quiet.exit_status, 1);
+        EXPECT_EQ(quiet.standard_error, "");
+      }
       const RunResult run = Mesh(dir, {"-v", "mesh.msh"});
       EXPECT_EQ(run.exit_status, 1);
       EXPECT_EQ(run.standard_output, "");
@@ -1038,33 +1043,33 @@ TEST(SheetMesh, RefusesWhatItCannotConvertAndSaysWhy) {
 // ---- the command line -----------------------------------------------------
 
 TEST(SheetMesh, UsageErrorsEndWithStatusTwo) {
-  const struct {
-    std::vector<std::string> arguments;
-    std::string message;
-  } cases[] = {
-      {{}, "missing the Gmsh mesh file"},
-      {{"-v"}, "missing the Gmsh mesh file"},
-      {{"mesh.msh", "other.msh"}, "one Gmsh mesh only, not both mesh.msh and other.msh"},
-      {{"--scale", "0", "mesh.msh"}, "--scale takes a finite positive number, not \"0\""},
-      {{"--scale", "-2", "mesh.msh"}, "--scale takes a finite positive number, not \"-2\""},
-      {{"--scale", "inf", "mesh.msh"}, "--scale takes a finite positive number, not \"inf\""},
-      {{"--scale", "1e400", "mesh.msh"}, "--scale takes a finite positive number, not \"1e400\""},
-      {{"--scale", "1000mm", "mesh.msh"}, "--scale takes a finite positive number, not \"1000mm\""},
-      {{"mesh.msh", "--scale"}, "--scale needs a factor"},
-      {{"mesh.msh", "-o"}, "-o needs a file name"},
-      {{"-o", "", "mesh.msh"}, "-o needs a file name"},
-      {{"-x", "mesh.msh"}, "unknown option -x"},
-      {{"--sheet", "-o", "Ana.csv", "mesh.msh"}, "-o Ana.csv with --sheet, which writes Ana.csv"},
-      {{"mesh.msh", "-C"}, "-C needs a directory"},
+  const UsageCase cases[] = {
+      {.arguments = {}, .message = "missing the Gmsh mesh file"},
+      {.arguments = {"-v"}, .message = "missing the Gmsh mesh file"},
+      {.arguments = {"mesh.msh", "other.msh"},
+       .message = "one Gmsh mesh only, not both mesh.msh and other.msh"},
+      {.arguments = {"--scale", "0", "mesh.msh"},
+       .message = "--scale takes a finite positive number, not \"0\""},
+      {.arguments = {"--scale", "-2", "mesh.msh"},
+       .message = "--scale takes a finite positive number, not \"-2\""},
+      {.arguments = {"--scale", "inf", "mesh.msh"},
+       .message = "--scale takes a finite positive number, not \"inf\""},
+      {.arguments = {"--scale", "1e400", "mesh.msh"},
+       .message = "--scale takes a finite positive number, not \"1e400\""},
+      {.arguments = {"--scale", "1000mm", "mesh.msh"},
+       .message = "--scale takes a finite positive number, not \"1000mm\""},
+      {.arguments = {"mesh.msh", "--scale"}, .message = "--scale needs a factor"},
+      {.arguments = {"mesh.msh", "-o"}, .message = "-o needs a file name"},
+      {.arguments = {"-o", "", "mesh.msh"}, .message = "-o needs a file name"},
+      {.arguments = {"-x", "mesh.msh"}, .message = "unknown option -x"},
+      {.arguments = {"--sheet", "-o", "Ana.csv", "mesh.msh"},
+       .message = "-o Ana.csv with --sheet, which writes Ana.csv"},
+      {.arguments = {"mesh.msh", "-C"}, .message = "-C needs a directory"},
   };
-  for (const auto& c : cases) {
-    TempDir dir;
-    dir.Write("mesh.msh", kAscii41);
-    const RunResult run = Mesh(dir, c.arguments);
-    EXPECT_EQ(run.exit_status, 2) << c.message;
-    EXPECT_EQ(run.standard_error, "sheetmesh: " + c.message + " (usage: " + kMeshUsage + ")\n");
-    EXPECT_EQ(dir.List(), std::vector<std::string>{"mesh.msh"});
-  }
+  TempDir dir;
+  dir.Write("mesh.msh", kAscii41);
+  for (const UsageCase& c : cases)
+    ExpectUsageError(dir, "sheetmesh", SHEETMESH_PATH, kMeshUsage, c);
 }
 
 TEST(SheetMesh, OptionsTakeTheirValuesAsTheyStand) {

@@ -19,6 +19,8 @@
 #include "tests/support/example_model.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
+#include "tests/support/usage_cases.h"
+#include "tests/support/usage_lines.h"
 
 namespace sheet::testing {
 namespace {
@@ -196,40 +198,35 @@ TEST(SheetsolveSummary, VerboseTotals) {
 }
 
 TEST(SheetsolveSummary, ForceOnUsageErrorsWriteNothing) {
-  struct UsageCase {
-    std::vector<std::string> arguments;
-    std::string message;  // after "sheetsolve: ", before " (usage: ..."
-  };
   const UsageCase cases[] = {
-      {{"--force-on"}, "--force-on needs region numbers"},
-      {{"--force-on", ""}, "--force-on needs region numbers"},
-      {{"--force-on", "2,,5"}, "--force-on takes region numbers separated by commas, not \"2,,5\""},
-      {{"--force-on", "2,"}, "--force-on takes region numbers separated by commas, not \"2,\""},
-      {{"--force-on", ",2"}, "--force-on takes region numbers separated by commas, not \",2\""},
-      {{"--force-on", "2;5"}, "--force-on takes region numbers separated by commas, not \"2;5\""},
-      {{"--force-on", "0"}, "--force-on takes region numbers separated by commas, not \"0\""},
-      {{"--force-on", "-1"}, "--force-on takes region numbers separated by commas, not \"-1\""},
-      {{"--force-on", " 2"}, "--force-on takes region numbers separated by commas, not \" 2\""},
-      {{"--force-on", "99999999999"},
-       "--force-on takes region numbers separated by commas, not \"99999999999\""},
-      {{"--force-on", "2", "--force-on", "1,7"},
-       "--force-on names region 7, but the model has regions 1 to 6"},
-      {{"-v", "--force-on", "9"}, "--force-on names region 9, but the model has regions 1 to 6"},
+      {.arguments = {"--force-on"}, .message = "--force-on needs region numbers"},
+      {.arguments = {"--force-on", ""}, .message = "--force-on needs region numbers"},
+      {.arguments = {"--force-on", "2,,5"},
+       .message = "--force-on takes region numbers separated by commas, not \"2,,5\""},
+      {.arguments = {"--force-on", "2,"},
+       .message = "--force-on takes region numbers separated by commas, not \"2,\""},
+      {.arguments = {"--force-on", ",2"},
+       .message = "--force-on takes region numbers separated by commas, not \",2\""},
+      {.arguments = {"--force-on", "2;5"},
+       .message = "--force-on takes region numbers separated by commas, not \"2;5\""},
+      {.arguments = {"--force-on", "0"},
+       .message = "--force-on takes region numbers separated by commas, not \"0\""},
+      {.arguments = {"--force-on", "-1"},
+       .message = "--force-on takes region numbers separated by commas, not \"-1\""},
+      {.arguments = {"--force-on", " 2"},
+       .message = "--force-on takes region numbers separated by commas, not \" 2\""},
+      {.arguments = {"--force-on", "99999999999"},
+       .message = "--force-on takes region numbers separated by commas, not \"99999999999\""},
+      {.arguments = {"--force-on", "2", "--force-on", "1,7"},
+       .message = "--force-on names region 7, but the model has regions 1 to 6"},
+      {.arguments = {"-v", "--force-on", "9"},
+       .message = "--force-on names region 9, but the model has regions 1 to 6"},
   };
+  TempDir dir;
+  PrepareExample(dir);
+  for (const std::string& name : kOutputs) dir.Write(name, "earlier " + name);
   for (const UsageCase& c : cases) {
-    SCOPED_TRACE(c.message);
-    TempDir dir;
-    PrepareExample(dir);
-    for (const std::string& name : kOutputs) dir.Write(name, "earlier " + name);
-    const std::vector<std::string> files = dir.List();
-    const RunResult run = RunIn(dir.path(), SHEETSOLVE_PATH, c.arguments);
-    EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.standard_error.rfind("sheetsolve: " + c.message + " (usage: sheetsolve ", 0), 0u)
-        << run.standard_error;
-    EXPECT_NE(run.standard_error.find(" [--force-on LIST]"), std::string::npos);
-    EXPECT_EQ(std::count(run.standard_error.begin(), run.standard_error.end(), '\n'), 1);
-    EXPECT_EQ(dir.List(), files);
-    for (const std::string& name : kOutputs) EXPECT_EQ(dir.Read(name), "earlier " + name);
+    ExpectUsageError(dir, "sheetsolve", SHEETSOLVE_PATH, kSolveUsage, c);
   }
 }
 

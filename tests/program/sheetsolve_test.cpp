@@ -14,6 +14,8 @@
 #include "tests/support/example_model.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
+#include "tests/support/usage_cases.h"
+#include "tests/support/usage_lines.h"
 
 namespace sheet::testing {
 namespace {
@@ -163,30 +165,21 @@ TEST(Sheetsolve, ResultThatCannotBeReplacedLeavesAllFour) {
   }
 }
 
-struct UsageCase {
-  std::vector<std::string> arguments;
-  std::string message;  // after "sheetsolve: ", before " (usage: ..."
-};
-
 TEST(Sheetsolve, UsageErrorsWriteNothing) {
   const UsageCase cases[] = {
-      {{"--bogus"}, "unknown option --bogus"},
-      {{"--tolerance", "0"}, "--tolerance takes a number above 0 and below 1, not \"0\""},
-      {{"--tolerance", "x"}, "--tolerance takes a number above 0 and below 1, not \"x\""},
-      {{"--max-iterations", "0"},
-       "--max-iterations takes a whole number from 1 to 10000, not \"0\""},
-      {{"--max-iterations"}, "--max-iterations needs a number"},
+      {.arguments = {"--bogus"}, .message = "unknown option --bogus"},
+      {.arguments = {"--tolerance", "0"},
+       .message = "--tolerance takes a number above 0 and below 1, not \"0\""},
+      {.arguments = {"--tolerance", "x"},
+       .message = "--tolerance takes a number above 0 and below 1, not \"x\""},
+      {.arguments = {"--max-iterations", "0"},
+       .message = "--max-iterations takes a whole number from 1 to 10000, not \"0\""},
+      {.arguments = {"--max-iterations"}, .message = "--max-iterations needs a number"},
   };
+  TempDir dir;
+  PrepareExample(dir);
   for (const UsageCase& c : cases) {
-    SCOPED_TRACE(c.message);
-    TempDir dir;
-    PrepareExample(dir);
-    const std::vector<std::string> files = dir.List();
-    const RunResult run = RunIn(dir.path(), SHEETSOLVE_PATH, c.arguments);
-    EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.standard_error.rfind("sheetsolve: " + c.message + " (usage: sheetsolve ", 0), 0u)
-        << run.standard_error;
-    EXPECT_EQ(dir.List(), files);
+    ExpectUsageError(dir, "sheetsolve", SHEETSOLVE_PATH, kSolveUsage, c);
   }
 }
 

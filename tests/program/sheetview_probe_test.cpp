@@ -17,6 +17,7 @@
 #include "tests/support/grid_model.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
+#include "tests/support/usage_cases.h"
 #include "tests/support/usage_lines.h"
 
 namespace sheet::testing {
@@ -246,25 +247,11 @@ TEST_F(Probe, ResultFileThatDoesNotReadPrintsNothing) {
             "11\n");
 }
 
-struct UsageCase {
-  const char* name;
-  std::vector<std::string> arguments;
-  std::string message;
-};
-
-void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
-
 class ProbeUsage : public Probe, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(ProbeUsage, EndsWithStatusTwo) {
   ASSERT_EQ(WriteResults(dir, GridDescription()).exit_status, 0);
-  const std::vector<std::string> before = dir.List();
-  const RunResult run = Run(GetParam().arguments);
-  EXPECT_EQ(run.exit_status, 2);
-  EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error,
-            "sheetview: " + GetParam().message + " (usage: " + kViewUsage + ")\n");
-  EXPECT_EQ(dir.List(), before);
+  ExpectUsageError(dir, "sheetview", SHEETVIEW_PATH, kViewUsage, GetParam());
 }
 
 const std::string kProbeForm = ": expected X,Y in mm, such as 12.5,-3";

@@ -16,6 +16,7 @@
 #include "tests/support/grid_model.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
+#include "tests/support/usage_cases.h"
 #include "tests/support/usage_lines.h"
 
 namespace sheet::testing {
@@ -284,26 +285,12 @@ TEST_F(View, ModelVtuThatIsADirectoryStopsTheRun) {
 
 // ---- usage errors -----------------------------------------------------------
 
-struct UsageCase {
-  const char* name;
-  std::vector<std::string> arguments;
-  std::string message;
-};
-
-void PrintTo(const UsageCase& c, std::ostream* out) { *out << c.name; }
-
 class ViewUsage : public View, public ::testing::WithParamInterface<UsageCase> {};
 
 // One line, always printed; nothing is read or written.
 TEST_P(ViewUsage, EndsWithStatusTwo) {
   dir.Write("Model.vtu", kEarlierVtu);
-  const RunResult run = RunIn(dir.path(), SHEETVIEW_PATH, GetParam().arguments);
-  EXPECT_EQ(run.exit_status, 2);
-  EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error,
-            "sheetview: " + GetParam().message + " (usage: " + kViewUsage + ")\n");
-  EXPECT_EQ(dir.Read("Model.vtu"), kEarlierVtu);
-  EXPECT_EQ(dir.List(), (std::vector<std::string>{"Ana.csv", "Model.msh", "Model.vtu"}));
+  ExpectUsageError(dir, "sheetview", SHEETVIEW_PATH, kViewUsage, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,11 +1,14 @@
 // The solve on a million nodes: a structured mesh made in memory (1000 x
 // 1000 quadrilaterals, or twice as many triangles) of air with an iron block
-// and a coil beside it, linear and saturating. Prints the times; bounds them
-// loosely, so that only a solve gone quadratic (an ordering lost, a search
-// in the assembly) fails.
+// and a coil beside it, linear and saturating. Its field is held to the
+// stored energy of each case, as this solver first found it (and the two
+// element shapes to each other); its times are printed and bounded loosely,
+// so that only a solve gone quadratic (an ordering lost, a search in the
+// assembly) fails.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -35,9 +38,22 @@ SolverModel LargeModel(bool triangles, bool saturating) {
   return model;
 }
 
+struct LargeCase {
+  bool triangles, saturating;
+  double energy;  // J/m
+};
+
 TEST(LargeSolve, MillionNodes) {
-  for (const bool triangles : {false, true}) {
-    for (const bool saturating : {false, true}) {
+  const LargeCase cases[] = {
+      {false, false, 10876.949979329758},
+      {false, true, 10883.223041748464},
+      {true, false, 10876.615219854528},
+      {true, true, 10883.062360641663},
+  };
+  double energies[2][2] = {};
+  for (const LargeCase& c : cases) {
+    {
+      const bool triangles = c.triangles, saturating = c.saturating;
       const SolverModel model = LargeModel(triangles, saturating);
       SolveOptions options;
       options.verbose = true;
@@ -50,12 +66,27 @@ TEST(LargeSolve, MillionNodes) {
       double largest = 0;
       for (const auto& b : result.element_b) largest = std::max(largest, std::hypot(b[0], b[1]));
       std::printf(
-          "%zu nodes, %zu %s, %s: %.1f s, %d Newton steps, largest B %.2f T\n", model.nodes.size(),
-          model.elements.size(), triangles ? "triangles" : "quadrilaterals",
-          saturating ? "saturating iron" : "linear iron", seconds, result.newton_steps, largest);
+          "%zu nodes, %zu %s, %s: %.1f s, %d Newton steps (%d factorisations), largest B %.2f T, "
+          "energy %.17g J/m (%.2e from the known figure)\n",
+          model.nodes.size(), model.elements.size(), triangles ? "triangles" : "quadrilaterals",
+          saturating ? "saturating iron" : "linear iron", seconds, result.newton_steps,
+          result.factorisations, largest, result.stored_energy,
+          std::fabs(result.stored_energy - c.energy) / c.energy);
       EXPECT_EQ(steps, result.newton_steps);
+      EXPECT_EQ(result.factorisations + result.iterated_steps, result.newton_steps);
+      EXPECT_LT(result.relative_residual, options.tolerance);
+      EXPECT_NEAR(result.stored_energy, c.energy, 1e-9 * c.energy);
+      energies[triangles][saturating] = result.stored_energy;
       EXPECT_LT(seconds, saturating ? 600 : 120);
     }
+  }
+  // Two meshes of one field: their energies agree to the discretisation.
+  for (const bool saturating : {false, true}) {
+    const double quadrilaterals = energies[0][saturating], triangles = energies[1][saturating];
+    std::printf("%s: triangles and quadrilaterals %.2e apart\n",
+                saturating ? "saturating" : "linear",
+                std::fabs(triangles - quadrilaterals) / quadrilaterals);
+    EXPECT_NEAR(triangles, quadrilaterals, 1e-3 * quadrilaterals);
   }
 }
 

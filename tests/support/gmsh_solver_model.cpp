@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <unordered_map>
 
@@ -14,16 +18,39 @@ namespace sheet::testing {
 
 SolverModel MeshWithGmsh(const std::string& directory, const std::string& geo_file,
                          const std::vector<GmshParameter>& parameters) {
-  std::vector<std::string> arguments = {"-2",    geo_file, "-format",
-                                        "msh22", "-o",     directory + "/mesh.msh"};
+  std::vector<std::string> arguments = {"-2", geo_file, "-format", "msh22"};
+  // The key of the mesh among those kept: the .geo file's text and the
+  // parameters.
+  std::string key = ReadFile(geo_file);
   for (const GmshParameter& parameter : parameters) {
     char value[32];
     const auto end = std::to_chars(value, value + sizeof value, parameter.value).ptr;
     arguments.insert(arguments.end(), {"-setnumber", parameter.name, std::string(value, end)});
+    key += "\n" + parameter.name + "=" + std::string(value, end);
   }
+#ifdef GMSH_MESH_CACHE
+  // Gmsh makes the same mesh of the same file and parameters: each is made
+  // once per build and kept, so that the tests that solve one mesh several
+  // ways, or at sizes another test also takes, do not wait for Gmsh again.
+  const std::string kept =
+      std::string(GMSH_MESH_CACHE) + "/" + std::to_string(std::hash<std::string>{}(key)) + ".msh";
+  if (std::filesystem::exists(kept)) return ReadMsh22(ReadFile(kept));
+#endif
+  arguments.insert(arguments.end(), {"-o", directory + "/mesh.msh"});
   const RunResult run = RunIn(directory, "gmsh", arguments);
   EXPECT_EQ(run.exit_status, 0) << run.standard_output << run.standard_error;
-  return ReadMsh22(ReadFile(directory + "/mesh.msh"));
+  const std::string mesh = ReadFile(directory + "/mesh.msh");
+#ifdef GMSH_MESH_CACHE
+  if (run.exit_status == 0) {
+    // Written aside and renamed, so that a test running beside this one
+    // never reads half of it.
+    std::filesystem::create_directories(GMSH_MESH_CACHE);
+    const std::string aside = kept + "." + std::to_string(getpid());
+    WriteFile(aside, mesh);
+    std::filesystem::rename(aside, kept);
+  }
+#endif
+  return ReadMsh22(mesh);
 }
 
 SolverModel ReadMsh22(const std::string& text) {

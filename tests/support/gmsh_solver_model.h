@@ -2,7 +2,10 @@
 // at test time (gmsh -2, MSH 2.2 ASCII) with its parameters set on the
 // command line, and the mesh read into a SolverModel. Each physical surface
 // group becomes the region of the same index in `regions` (group 1 is
-// regions[0], ...); the file's lengths are metres. POSIX only (it runs gmsh).
+// regions[0], ...); the file's lengths are metres. Where the test program is
+// built with GMSH_MESH_CACHE (a directory), each mesh is made once and kept
+// there for every later test that asks for the same file and parameters.
+// POSIX only (it runs gmsh).
 #pragma once
 
 #include <string>
