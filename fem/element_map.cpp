@@ -11,34 +11,40 @@ double Cross(double ax, double ay, double bx, double by) { return ax * by - ay *
 
 constexpr int kMostNewtonSteps = 50;
 
+// The point x(xi, eta) and the map's Jacobian there, from the reference
+// shape's values and derivatives.
+struct MappedPoint {
+  double x = 0, y = 0, x_xi = 0, x_eta = 0, y_xi = 0, y_eta = 0;
+  double det() const { return x_xi * y_eta - x_eta * y_xi; }
+};
+
+inline MappedPoint Map(const ElementCorners& corners, const double* n, const double* dxi,
+                       const double* deta) {
+  MappedPoint p;
+  for (int k = 0; k < corners.count; ++k) {
+    p.x += n[k] * corners.x[k];
+    p.y += n[k] * corners.y[k];
+    p.x_xi += dxi[k] * corners.x[k];
+    p.x_eta += deta[k] * corners.x[k];
+    p.y_xi += dxi[k] * corners.y[k];
+    p.y_eta += deta[k] * corners.y[k];
+  }
+  return p;
+}
+
 }  // namespace
 
 void EvaluateShape(const ElementCorners& corners, double xi, double eta, ShapeValues& values) {
-  ReferenceShape reference;
-  EvaluateReferenceShape(corners.count, xi, eta, reference);
-  const int count = corners.count;
-  double x = 0, y = 0, x_xi = 0, x_eta = 0, y_xi = 0, y_eta = 0;
-  for (int k = 0; k < count; ++k) {
-    values.n[k] = reference.n[k];
-    x += reference.n[k] * corners.x[k];
-    y += reference.n[k] * corners.y[k];
-    x_xi += reference.dxi[k] * corners.x[k];
-    x_eta += reference.deta[k] * corners.x[k];
-    y_xi += reference.dxi[k] * corners.y[k];
-    y_eta += reference.deta[k] * corners.y[k];
+  double dxi[4], deta[4];
+  EvaluateReferenceShape(corners.count, xi, eta, values.n, dxi, deta);
+  const MappedPoint p = Map(corners, values.n, dxi, deta);
+  const double det = p.det();
+  for (int k = 0; k < corners.count; ++k) {
+    values.dx[k] = (p.y_eta * dxi[k] - p.y_xi * deta[k]) / det;
+    values.dy[k] = (p.x_xi * deta[k] - p.x_eta * dxi[k]) / det;
   }
-  const double det = x_xi * y_eta - x_eta * y_xi;
-  for (int k = 0; k < count; ++k) {
-    values.dx[k] = (y_eta * reference.dxi[k] - y_xi * reference.deta[k]) / det;
-    values.dy[k] = (x_xi * reference.deta[k] - x_eta * reference.dxi[k]) / det;
-  }
-  values.x = x;
-  values.y = y;
-  values.x_xi = x_xi;
-  values.x_eta = x_eta;
-  values.y_xi = y_xi;
-  values.y_eta = y_eta;
-  values.det = det;
+  values.x = p.x;
+  values.y = p.y;
   values.area_factor = std::fabs(det);
 }
 
@@ -54,17 +60,18 @@ ReferencePoint ReferenceOf(const ElementCorners& corners, double x, double y) {
   // The bilinear map is one to one on a convex quadrilateral and nearly
   // linear there.
   ReferencePoint point;
-  ShapeValues values;
+  double n[4], dxi[4], deta[4];
   for (int step = 0; step < kMostNewtonSteps; ++step) {
-    EvaluateShape(corners, point.xi, point.eta, values);
-    const double det = values.det;
+    EvaluateReferenceShape(4, point.xi, point.eta, n, dxi, deta);
+    const MappedPoint p = Map(corners, n, dxi, deta);
+    const double det = p.det();
     if (det == 0 || !std::isfinite(det)) break;
-    const double rx = x - values.x, ry = y - values.y;
-    const double dxi = (values.y_eta * rx - values.x_eta * ry) / det;
-    const double deta = (values.x_xi * ry - values.y_xi * rx) / det;
-    point.xi += dxi;
-    point.eta += deta;
-    if (std::fabs(dxi) + std::fabs(deta) < 1e-15) break;
+    const double rx = x - p.x, ry = y - p.y;
+    const double step_xi = (p.y_eta * rx - p.x_eta * ry) / det;
+    const double step_eta = (p.x_xi * ry - p.y_xi * rx) / det;
+    point.xi += step_xi;
+    point.eta += step_eta;
+    if (std::fabs(step_xi) + std::fabs(step_eta) < 1e-15) break;
   }
   return point;
 }

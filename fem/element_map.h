@@ -19,9 +19,7 @@ struct ShapeValues {
   double dx[4] = {0, 0, 0, 0};  // dN/dx
   double dy[4] = {0, 0, 0, 0};  // dN/dy
   double x = 0, y = 0;          // the point in the plane
-  // The Jacobian dx/dxi, dx/deta, dy/dxi, dy/deta and its determinant.
-  double x_xi = 0, x_eta = 0, y_xi = 0, y_eta = 0, det = 0;
-  double area_factor = 0;  // |det J|: area per unit of reference area
+  double area_factor = 0;       // |det J|: area per unit of reference area
 };
 
 // At (xi, eta) of the element's reference element, corners in its node order.

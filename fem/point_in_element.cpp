@@ -35,10 +35,10 @@ PointWeights WeighPoint(const ElementCorners& corners, double x, double y) {
     point.xi = std::clamp(point.xi, -1.0, 1.0);
     point.eta = std::clamp(point.eta, -1.0, 1.0);
   }
-  ReferenceShape shape;
-  EvaluateReferenceShape(count, point.xi, point.eta, shape);
+  double n[4], dxi[4], deta[4];
+  EvaluateReferenceShape(count, point.xi, point.eta, n, dxi, deta);
   weights.holds = true;
-  for (int k = 0; k < count; ++k) weights.weights[k] = shape.n[k];
+  for (int k = 0; k < count; ++k) weights.weights[k] = n[k];
   return weights;
 }
 

@@ -12,29 +12,25 @@ namespace sheet {
 inline constexpr double kSquareCornerXi[4] = {-1, 1, 1, -1};
 inline constexpr double kSquareCornerEta[4] = {-1, -1, 1, 1};
 
-// The shape functions and their derivatives in the reference coordinates.
-struct ReferenceShape {
-  double n[4] = {0, 0, 0, 0};
-  double dxi[4] = {0, 0, 0, 0};
-  double deta[4] = {0, 0, 0, 0};
-};
-
-// `corner_count`: 3 (the triangle) or 4 (the square). Inline: it is the
-// innermost step of every integral over an element.
-inline void EvaluateReferenceShape(int corner_count, double xi, double eta, ReferenceShape& shape) {
+// The shape functions n and their derivatives in the reference coordinates,
+// dn/dxi and dn/deta, at (xi, eta); `corner_count`: 3 (the triangle) or 4
+// (the square). Inline: it is the innermost step of every integral over an
+// element.
+inline void EvaluateReferenceShape(int corner_count, double xi, double eta, double* n, double* dxi,
+                                   double* deta) {
   if (corner_count == 3) {
-    shape.n[0] = 1 - xi - eta;
-    shape.n[1] = xi;
-    shape.n[2] = eta;
-    shape.dxi[0] = -1, shape.dxi[1] = 1, shape.dxi[2] = 0;
-    shape.deta[0] = -1, shape.deta[1] = 0, shape.deta[2] = 1;
+    n[0] = 1 - xi - eta;
+    n[1] = xi;
+    n[2] = eta;
+    dxi[0] = -1, dxi[1] = 1, dxi[2] = 0;
+    deta[0] = -1, deta[1] = 0, deta[2] = 1;
     return;
   }
   for (int k = 0; k < 4; ++k) {
     const double a = 1 + kSquareCornerXi[k] * xi, b = 1 + kSquareCornerEta[k] * eta;
-    shape.n[k] = 0.25 * a * b;
-    shape.dxi[k] = 0.25 * kSquareCornerXi[k] * b;
-    shape.deta[k] = 0.25 * kSquareCornerEta[k] * a;
+    n[k] = 0.25 * a * b;
+    dxi[k] = 0.25 * kSquareCornerXi[k] * b;
+    deta[k] = 0.25 * kSquareCornerEta[k] * a;
   }
 }
 
