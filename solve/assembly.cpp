@@ -19,7 +19,8 @@ std::vector<double> AssembleLoad(const MagnetostaticProblem& problem, const Syst
     IntegrateLoad(problem.corners(element), model.axisymmetric, density, element_load);
     for (int k = 0; k < element.node_count; ++k) {
       const std::int64_t unknown = layout.numbering.unknown_of(element.nodes[k]);
-      if (unknown >= 0) load[unknown] += element_load[k];
+      if (unknown >= 0)
+        load[unknown] += layout.numbering.sign_of(element.nodes[k]) * element_load[k];
     }
   }
   return load;
@@ -45,8 +46,7 @@ Evaluation Assemble(const MagnetostaticProblem& problem, const SystemLayout& lay
       const std::size_t e = plan.part_element(at);
       const PlaneElement& element = model.elements[e];
       for (int k = 0; k < element.node_count; ++k) {
-        const std::int64_t unknown = numbering.unknown_of(element.nodes[k]);
-        local[k] = unknown < 0 ? 0.0 : unknowns[static_cast<std::size_t>(unknown)];
+        local[k] = numbering.PotentialOf(element.nodes[k], unknowns);
       }
       IntegrateElement(problem.corners(element), local, problem.law_of(element), model.axisymmetric,
                        with_tangent, integrals);
@@ -55,14 +55,23 @@ Evaluation Assemble(const MagnetostaticProblem& problem, const SystemLayout& lay
       const std::span<const std::int32_t> places = plan.places(e);
       for (int k = 0; k < element.node_count; ++k) {
         const std::int32_t place = places[DiagonalPair(k, element.node_count)];
-        if (place == AssemblyPlan::kNoPlace) continue;  // a held node
+        if (place == AssemblyPlan::kNoPlace) continue;  // a fixed node
+        const double force = numbering.sign_of(element.nodes[k]) * integrals.force[k];
         if (place < values) {
-          residual[numbering.unknown_of(element.nodes[k])] += integrals.force[k];
+          residual[numbering.unknown_of(element.nodes[k])] += force;
         } else {
-          spare_residual[place - values] += integrals.force[k];
+          spare_residual[place - values] += force;
         }
       }
       if (!with_tangent) continue;
+      if (plan.has_pair_scales()) {
+        const std::span<const signed char> scales = plan.pair_scales(e);
+        for (std::size_t pair = 0; pair < places.size(); ++pair) {
+          if (places[pair] != AssemblyPlan::kNoPlace)
+            tangent[places[pair]] += scales[pair] * integrals.tangent[pair];
+        }
+        continue;
+      }
       for (std::size_t pair = 0; pair < places.size(); ++pair) {
         if (places[pair] != AssemblyPlan::kNoPlace)
           tangent[places[pair]] += integrals.tangent[pair];
@@ -79,11 +88,10 @@ Evaluation Assemble(const MagnetostaticProblem& problem, const SystemLayout& lay
     evaluation.stored_energy += sum.stored_energy;
     evaluation.largest_b = std::max(evaluation.largest_b, sum.largest_b);
   }
-  // The load's work, node by node.
+  // The load's work, unknown by unknown in the order of their nodes.
   double work = 0;
-  for (std::size_t node = 0; node < numbering.node_count(); ++node) {
-    const std::int64_t unknown = numbering.unknown_of(static_cast<std::int32_t>(node));
-    if (unknown < 0) continue;
+  for (const std::int32_t node : numbering.roots()) {
+    const std::int64_t unknown = numbering.unknown_of(node);
     residual[unknown] -= load[unknown];
     work += load[unknown] * unknowns[static_cast<std::size_t>(unknown)];
   }

@@ -42,6 +42,7 @@ AssemblyPlan::AssemblyPlan(std::span<const PlanePoint> nodes,
     }
   }
   places_.resize(place_start(count));
+  if (numbering.has_ties()) pair_scales_.resize(places_.size());
   // Each element's places are its own: found in ranges of elements side by
   // side on the threads.
   const int ranges = count >= kPartsFrom ? kParts : 1;
@@ -57,10 +58,16 @@ void AssemblyPlan::PlaceElement(const PlaneElement& element, std::size_t e,
                                 const UnknownNumbering& numbering,
                                 const SymmetricPattern& pattern) {
   std::int32_t* place = places_.data() + place_start(e);
+  signed char* scale = pair_scales_.empty() ? nullptr : pair_scales_.data() + place_start(e);
   for (int a = 0; a < element.node_count; ++a) {
     for (int b = a; b < element.node_count; ++b) {
       const std::int64_t ua = numbering.unknown_of(element.nodes[a]);
       const std::int64_t ub = numbering.unknown_of(element.nodes[b]);
+      if (scale != nullptr) {
+        const double sign =
+            numbering.sign_of(element.nodes[a]) * numbering.sign_of(element.nodes[b]);
+        *scale++ = static_cast<signed char>((a != b && ua == ub ? 2 : 1) * (sign < 0 ? -1 : 1));
+      }
       if (ua < 0 || ub < 0) {
         *place++ = kNoPlace;
         continue;

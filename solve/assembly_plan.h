@@ -58,6 +58,14 @@ class AssemblyPlan {
   std::span<const std::int32_t> places(std::size_t e) const {
     return {places_.data() + place_start(e), places_.data() + place_start(e + 1)};
   }
+  // With tied nodes, what each pair's tangent value is multiplied by as it
+  // is added: the product of its nodes' signs, twice that for two nodes of
+  // one unknown (the pair stands for both of the symmetric matrix's
+  // entries, which fall on one diagonal value). Empty without ties.
+  bool has_pair_scales() const { return !pair_scales_.empty(); }
+  std::span<const signed char> pair_scales(std::size_t e) const {
+    return {pair_scales_.data() + place_start(e), pair_scales_.data() + place_start(e + 1)};
+  }
 
  private:
   // Models of fewer elements are assembled in one part, on one thread.
@@ -78,6 +86,7 @@ class AssemblyPlan {
   }
 
   std::size_t pattern_values_ = 0;
+  std::vector<signed char> pair_scales_;
   int uniform_pairs_ = 0;
   std::vector<std::int64_t> place_starts_;  // empty when uniform_pairs_ says
   std::vector<std::int32_t> places_;

@@ -39,7 +39,7 @@ void IntegrateElement(const ElementCorners& corners, const double* potentials, c
   ShapeValues shape;
   FluxOperator op;
   FieldResponse response;
-  for (const QuadraturePoint& point : ElementQuadrature(count, axisymmetric)) {
+  for (const QuadraturePoint& point : ElementQuadrature(count, axisymmetric, law)) {
     EvaluateShape(corners, point.xi, point.eta, shape);
     MakeFluxOperator(shape, count, axisymmetric, op);
     double bx = 0, by = 0;
@@ -47,10 +47,13 @@ void IntegrateElement(const ElementCorners& corners, const double* potentials, c
       bx += op.gx[j] * potentials[j];
       by += op.gy[j] * potentials[j];
     }
-    Respond(law, bx, by, response);
+    RespondAt(law, shape.x, shape.y, axisymmetric, bx, by, response);
     const double weight = point.weight * shape.area_factor * op.rho;
     integrals.energy += weight * response.energy;
-    integrals.largest_b = std::max(integrals.largest_b, std::sqrt(bx * bx + by * by));
+    // A shell's B is that of its own coordinates, not a field in space.
+    if (law.shell == nullptr) {
+      integrals.largest_b = std::max(integrals.largest_b, std::sqrt(bx * bx + by * by));
+    }
     for (int i = 0; i < count; ++i) {
       integrals.force[i] += weight * (op.gx[i] * response.hx + op.gy[i] * response.hy);
     }

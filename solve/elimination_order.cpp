@@ -14,9 +14,10 @@ std::unique_ptr<SparseCholesky> AnalyseSystem(const SolverModel& model, SystemLa
   std::unique_ptr<SparseCholesky> cholesky = MakeSparseCholesky(backend);
   if (ordering == EliminationOrdering::coordinates) {
     std::vector<std::array<double, 2>> points(static_cast<std::size_t>(layout.unknown_count()));
-    for (std::size_t node = 0; node < model.nodes.size(); ++node) {
-      const std::int64_t unknown = layout.numbering.unknown_of(static_cast<std::int32_t>(node));
-      if (unknown >= 0) points[unknown] = {model.nodes[node].x, model.nodes[node].y};
+    // An unknown lies where its root node does.
+    for (const std::int32_t node : layout.numbering.roots()) {
+      const PlanePoint& at = model.nodes[static_cast<std::size_t>(node)];
+      points[static_cast<std::size_t>(layout.numbering.unknown_of(node))] = {at.x, at.y};
     }
     cholesky->Analyse(layout.pattern, NestedDissection(layout.pattern, points));
   } else {

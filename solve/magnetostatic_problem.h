@@ -1,12 +1,14 @@
 // The magnetostatic problem of a model, set up once and shared by the solve,
 // its summary and the tests: the mesh checked (solve/mesh_check.h), each
 // region's law with its coil's current density (solve/region_laws.h), and
-// the conditions that hold nodes (solve/boundary_conditions.h). Setting it
+// the conditions that hold and tie nodes (solve/boundary_conditions.h), an
+// open boundary's shell giving its region the shell's law. Setting it
 // up fails (FatalExit), naming the file and the place, on a model the solver
 // cannot take.
 #pragma once
 
 #include "fem/element_map.h"
+#include "solve/boundary_conditions.h"
 #include "solve/mesh_check.h"
 #include "solve/node_constraints.h"
 #include "solve/region_laws.h"
@@ -25,14 +27,18 @@ class MagnetostaticProblem {
   const RegionLaw& law_of(const PlaneElement& element) const {
     return laws_.laws[static_cast<std::size_t>(element.region)];
   }
-  const NodeConstraints& constraints() const { return constraints_; }
+  const NodeConstraints& constraints() const { return boundary_.constraints; }
+  // The boundary's conditions as applied (an open boundary's shell among them).
+  const BoundarySetUp& boundary() const { return boundary_; }
   // The element's corners, an axisymmetric model's radii taken as at least 0.
   ElementCorners corners(const PlaneElement& element) const { return CornersOf(*model_, element); }
 
  private:
+  void UseShell(const OpenShell& shell);
+
   const SolverModel* model_;
   RegionLaws laws_;
-  NodeConstraints constraints_;
+  BoundarySetUp boundary_;
 };
 
 }  // namespace sheet

@@ -84,8 +84,8 @@ NodeSolution SolveNodes(const MagnetostaticProblem& problem, const SolveOptions&
   }
   solution.potential.assign(model.nodes.size(), 0.0);
   for (std::size_t node = 0; node < model.nodes.size(); ++node) {
-    const std::int64_t unknown = layout.numbering.unknown_of(static_cast<std::int32_t>(node));
-    if (unknown >= 0) solution.potential[node] = outcome.x[static_cast<std::size_t>(unknown)];
+    solution.potential[node] =
+        layout.numbering.PotentialOf(static_cast<std::int32_t>(node), outcome.x);
   }
   return solution;
 }

@@ -15,9 +15,11 @@
 
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "solve/bh_curve.h"
+#include "solve/shell_transformation.h"
 #include "solve/solver_model.h"
 
 namespace sheet {
@@ -30,6 +32,9 @@ struct RegionLaw {
   const BhCurve* curve = nullptr;           // curve
   double remanence_x = 0, remanence_y = 0;  // magnet: Br d
   double current_density = 0;               // A/m^2
+  // An open boundary's shell: air whose reluctivity the map makes a tensor
+  // that varies from point to point (solve/shell_transformation.h).
+  const ShellTransformation* shell = nullptr;
 };
 
 struct RegionLaws {
@@ -37,6 +42,7 @@ struct RegionLaws {
   std::vector<double> area;     // per region, m^2 of its elements, summed in element order
   std::deque<BhCurve> curves;   // the laws point into it
   bool nonlinear = false;       // whether any region used has a curve
+  std::unique_ptr<ShellTransformation> shell;  // the shell's law points to it
 };
 
 // Checks the regions that elements use and their materials; `areas` are the
@@ -78,6 +84,24 @@ inline void Respond(const RegionLaw& law, double bx, double by, FieldResponse& r
   response.txy = extra * bx * by;
   response.tyy = nu + extra * by * by;
   response.energy = law.curve->Energy(b, inverse.h);
+}
+
+// Respond at the point (x, y) of the model, where a shell's law differs from
+// point to point.
+inline void RespondAt(const RegionLaw& law, double x, double y, bool axisymmetric, double bx,
+                      double by, FieldResponse& response) {
+  if (law.shell == nullptr) {
+    Respond(law, bx, by, response);
+    return;
+  }
+  const ShellTransformation::Tensor t = law.shell->RelativeReluctivity(x, y, axisymmetric);
+  const double nu = law.reluctivity;
+  response.txx = nu * t.xx;
+  response.txy = nu * t.xy;
+  response.tyy = nu * t.yy;
+  response.hx = response.txx * bx + response.txy * by;
+  response.hy = response.txy * bx + response.tyy * by;
+  response.energy = (response.hx * bx + response.hy * by) / 2;
 }
 
 }  // namespace sheet

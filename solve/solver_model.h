@@ -6,11 +6,14 @@
 // negative) and y the height z.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fem/planar_mesh.h"
+#include "formats/boundary_sheet.h"
 #include "formats/file_names.h"
 
 namespace sheet {
@@ -43,6 +46,23 @@ struct SolverFileNames {
   std::string regions = kPropertyTableName;
 };
 
+// The mesh's named boundary curves and the node pairs that Gmsh's periodic
+// meshing made (Model.bnd), nodes counted from 0.
+struct NamedCurve {
+  std::string name;
+  std::vector<std::array<std::int32_t, 2>> edges;
+};
+struct PeriodicCurves {
+  // The map from master to slave, x_s = a x_m + t: a11, a12, a21, a22, t1, t2 (t in m).
+  std::array<double, 6> map{};
+  std::vector<std::array<std::int32_t, 2>> nodes;  // slave, master
+};
+struct ModelBoundary {
+  std::string file;
+  std::vector<NamedCurve> curves;
+  std::vector<PeriodicCurves> periodic;
+};
+
 struct SolverModel {
   bool axisymmetric = false;
   std::vector<PlanePoint> nodes;       // m
@@ -50,6 +70,10 @@ struct SolverModel {
   std::vector<SolverRegion> regions;
   std::vector<SolverMaterial> materials;
   SolverFileNames files;
+  // With a boundary sheet, the condition on each named curve; without one
+  // the whole outer boundary is held at zero.
+  std::optional<BoundarySheet> boundary_sheet;
+  ModelBoundary boundary;
 };
 
 // The number a message or the summary gives region r: the user's, or r + 1

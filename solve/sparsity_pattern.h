@@ -1,6 +1,7 @@
 // The pattern of the Newton system's matrix: an entry for each pair of
 // unknowns whose nodes share an element, as the upper triangle
-// (linalg/symmetric_pattern.h), in the numbering's order.
+// (linalg/symmetric_pattern.h), in the numbering's order, before any
+// renumbering. Nodes tied to one unknown give it the neighbours of all.
 #pragma once
 
 #include <span>

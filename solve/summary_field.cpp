@@ -13,10 +13,10 @@ void EvaluateField(const ElementCorners& corners, const double* unknowns, const 
   field.count = 0;
   ShapeValues shape;
   FieldResponse response;
-  for (const QuadraturePoint& q : ElementQuadrature(corners.count, axisymmetric)) {
+  for (const QuadraturePoint& q : ElementQuadrature(corners.count, axisymmetric, law)) {
     EvaluateShape(corners, q.xi, q.eta, shape);
     const auto [bx, by] = FluxDensityAt(corners, unknowns, axisymmetric, {q.xi, q.eta});
-    Respond(law, bx, by, response);
+    RespondAt(law, shape.x, shape.y, axisymmetric, bx, by, response);
     FieldPoint& point = field.points[field.count++];
     point.area = q.weight * shape.area_factor;
     point.weight = point.area * (axisymmetric ? kTwoPi * shape.x : 1.0);
