@@ -25,10 +25,9 @@
 #include <vector>
 
 #include "common/text_source.h"
+#include "formats/file_names.h"
 
 namespace sheet {
-
-inline constexpr const char* kBoundarySheetName = "Bnd.csv";
 
 enum class BoundaryCondition { zero, prescribed, free, periodic, anti_periodic, open };
 

@@ -232,7 +232,14 @@ class SheetConditions {
       if (used) NoteRotation(pair);
     }
     for (std::size_t k = 0; k < nodes.size(); ++k) {
-      if (tied[k] != 0 || on(partner_nodes, nodes[k])) continue;
+      if (tied[k] != 0) continue;
+      // A node of both curves that Gmsh pairs with nothing lies where the
+      // map keeps it (a sector's apex on the axis of the rotation): it is
+      // its own partner, held at zero by an anti-periodic tie.
+      if (on(partner_nodes, nodes[k])) {
+        setup_.constraints.Tie(nodes[k], nodes[k], sign);
+        continue;
+      }
       FailAt(row.value_at, "curve " + Quoted(row.curve) + " is " + keyword + " with " +
                                Quoted(row.partner) + ", but its " + NodeAt(model_, nodes[k]) +
                                " has no partner there: mesh the two curves with Gmsh's "
@@ -370,7 +377,7 @@ class SheetConditions {
 
   const SolverModel& model_;
   const BoundarySheet& sheet_;
-  const ModelBoundary& boundary_;
+  const NamedBoundary& boundary_;
   double axis_tolerance_;
   BoundarySetUp& setup_;
   std::unordered_set<std::uint64_t> sides_;

@@ -4,6 +4,10 @@
 #include <unordered_map>
 
 #include "common/fatal_exit.h"
+#include "common/file_open.h"
+#include "common/text_source.h"
+#include "formats/boundary_sheet.h"
+#include "formats/model_boundary_reader.h"
 #include "formats/file_names.h"
 
 namespace sheet {
@@ -80,6 +84,39 @@ SolverModel BuildSolverModel(const SolverInput& input, bool axisymmetric) {
     model.regions.push_back(region);
   }
   return model;
+}
+
+void ReadBoundaryInputs(SolverModel& model) {
+  if (!FileExists(kBoundarySheetName)) return;
+  model.boundary_sheet = ReadBoundarySheet(TextSource::File(kBoundarySheetName));
+  if (!FileExists(kModelBoundaryName)) {
+    FatalExit({kModelBoundaryName, 0, 0,
+               std::string("there is no such file, and ") + kBoundarySheetName +
+                   " gives conditions on the mesh's named curves: sheetmesh writes it beside "
+                   "Model.msh from the Gmsh mesh's physical curves"});
+  }
+  const ModelBoundary read = ReadModelBoundaryFile(
+      kModelBoundaryName, static_cast<std::uint32_t>(model.nodes.size()));
+  NamedBoundary& boundary = model.boundary;
+  boundary.file = kModelBoundaryName;
+  for (const BoundaryCurve& curve : read.curves) {
+    NamedCurve& named = boundary.curves.emplace_back();
+    named.name = curve.name;
+    for (const CurveEdge& edge : curve.edges) {
+      named.edges.push_back(
+          {static_cast<std::int32_t>(edge.from) - 1, static_cast<std::int32_t>(edge.to) - 1});
+    }
+  }
+  // Model.bnd's lengths are Model.msh's millimetres.
+  for (const PeriodicCurvePair& pair : read.periodic) {
+    PeriodicCurves& curves = boundary.periodic.emplace_back();
+    const PeriodicMap& m = pair.map;
+    curves.map = {m.a11, m.a12, m.a21, m.a22, m.t1 / 1000, m.t2 / 1000};
+    for (const PeriodicNodePair& nodes : pair.nodes) {
+      curves.nodes.push_back(
+          {static_cast<std::int32_t>(nodes.slave) - 1, static_cast<std::int32_t>(nodes.master) - 1});
+    }
+  }
 }
 
 }  // namespace sheet

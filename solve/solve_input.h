@@ -13,4 +13,10 @@ namespace sheet {
 // make one model.
 SolverModel BuildSolverModel(const SolverInput& input, bool axisymmetric);
 
+// With a boundary sheet (Bnd.csv) in the working directory, reads it and the
+// mesh's named curves (Model.bnd) into the model; without one, leaves the
+// model's outer boundary held at zero. FatalExit on a fault in either file,
+// or when Bnd.csv has no Model.bnd beside it.
+void ReadBoundaryInputs(SolverModel& model);
+
 }  // namespace sheet

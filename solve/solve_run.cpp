@@ -11,6 +11,7 @@
 #include "solve/result_output.h"
 #include "solve/solve_input.h"
 #include "solve/solve_summary.h"
+#include "solve/summary_table.h"
 
 namespace sheet {
 namespace {
@@ -63,11 +64,33 @@ std::string TotalsLine(const SolveSummary& summary, bool axisymmetric) {
   return line;
 }
 
+// "boundary: outer zero (52 nodes), left anti-periodic with right (12 nodes);
+// whole,4 sectors of ...".
+std::string ConditionsLine(const SolveSummary& summary) {
+  std::string line = "boundary:";
+  for (std::size_t k = 0; k < summary.conditions.size(); ++k) {
+    const AppliedCondition& condition = summary.conditions[k];
+    line += (k == 0 ? " " : ", ") + condition.curve + " " +
+            std::string(ConditionWord(condition.condition));
+    if (!condition.values.empty()) {
+      const bool tie = condition.condition == BoundaryCondition::periodic ||
+                       condition.condition == BoundaryCondition::anti_periodic;
+      line += (tie ? " with " : condition.condition == BoundaryCondition::open ? " shell region "
+                                                                               : " ") +
+              condition.values;
+    }
+    line += " (" + std::to_string(condition.nodes) + " nodes)";
+  }
+  if (summary.sectors > 0) line += "; " + SectorLine(summary);
+  return line;
+}
+
 }  // namespace
 
 SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
   const auto start = std::chrono::steady_clock::now();
-  const SolverModel model = BuildSolverModel(ReadSolverInput(), run.axisymmetric);
+  SolverModel model = BuildSolverModel(ReadSolverInput(), run.axisymmetric);
+  ReadBoundaryInputs(model);
   const std::vector<std::vector<std::int32_t>> groups = GroupIndices(model, run);
   SolveOptions options;
   options.tolerance = run.tolerance;
@@ -88,6 +111,7 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
                    Fixed(seconds, 2) + " s; stored energy " + Shortest(result.stored_energy) +
                    (model.axisymmetric ? " J" : " J/m");
   report.totals = TotalsLine(summary, model.axisymmetric);
+  if (!summary.conditions.empty()) report.totals += "\n" + ConditionsLine(summary);
   return report;
 }
 

@@ -147,6 +147,9 @@ SolveSummary SummariseSolve(const MagnetostaticProblem& problem, const SolveResu
   summary.total = Summarise(total, model.axisymmetric);
   summary.total.label = "total";
   summary.total.ampere_turns = ampere_turns;
+  summary.conditions = problem.boundary().applied;
+  summary.sectors = problem.boundary().sectors;
+  summary.sector_angle = problem.boundary().sector_angle;
   return summary;
 }
 

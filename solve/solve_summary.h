@@ -61,6 +61,11 @@ struct SolveSummary {
   std::vector<RegionSummary> regions;  // one per region, in region order
   std::vector<RegionSummary> groups;   // one per group asked for
   RegionSummary total;                 // sums over all regions
+  // The boundary sheet's conditions as applied (none without a sheet), and
+  // how many sectors like the model make the whole (0: not a sector).
+  std::vector<AppliedCondition> conditions;
+  int sectors = 0;
+  double sector_angle = 0;  // rad
 };
 
 // `groups`: each a list of 0-based region indices. The result is that of a

@@ -57,7 +57,7 @@ struct PeriodicCurves {
   std::array<double, 6> map{};
   std::vector<std::array<std::int32_t, 2>> nodes;  // slave, master
 };
-struct ModelBoundary {
+struct NamedBoundary {
   std::string file;
   std::vector<NamedCurve> curves;
   std::vector<PeriodicCurves> periodic;
@@ -73,7 +73,7 @@ struct SolverModel {
   // With a boundary sheet, the condition on each named curve; without one
   // the whole outer boundary is held at zero.
   std::optional<BoundarySheet> boundary_sheet;
-  ModelBoundary boundary;
+  NamedBoundary boundary;
 };
 
 // The number a message or the summary gives region r: the user's, or r + 1

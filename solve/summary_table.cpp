@@ -1,5 +1,6 @@
 #include "solve/summary_table.h"
 
+#include <numbers>
 #include <string>
 
 #include "solve/message_numbers.h"
@@ -37,6 +38,21 @@ void WriteSummaryTable(OutputFile& out, const SolveSummary& summary, bool axisym
   for (const RegionSummary& row : summary.regions) WriteRow(out, row);
   for (const RegionSummary& row : summary.groups) WriteRow(out, row);
   WriteRow(out, summary.total);
+  if (summary.conditions.empty()) return;
+  out.Write("\r\ncurve,condition,values,nodes\r\n");
+  for (const AppliedCondition& condition : summary.conditions) {
+    out.Write(condition.curve + "," + std::string(ConditionWord(condition.condition)) + "," +
+              condition.values + "," + std::to_string(condition.nodes) + "\r\n");
+  }
+  if (summary.sectors > 0) out.Write(SectorLine(summary) + "\r\n");
+}
+
+std::string SectorLine(const SolveSummary& summary) {
+  const std::string count = std::to_string(summary.sectors);
+  return "whole," + count + " sectors of " +
+         Significant(summary.sector_angle * 180 / std::numbers::pi, 9) +
+         " deg,energy coenergy torque and a winding's flux linkage are " + count +
+         " times the model's; the net force is 0,";
 }
 
 }  // namespace sheet

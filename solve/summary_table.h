@@ -12,11 +12,21 @@
 //                force r (N),force z (N),torque (N m)
 #pragma once
 
+#include <string>
+
 #include "common/output_file.h"
 #include "solve/solve_summary.h"
 
 namespace sheet {
 
+// With a boundary sheet, a blank line and a table of the conditions follow:
+// "curve,condition,values,nodes" (prescribed values "A0;A1;A2", a tie's
+// other curve, an open boundary's shell region; the nodes on the curve),
+// and for a sector of a machine the line SectorLine gives.
 void WriteSummaryTable(OutputFile& out, const SolveSummary& summary, bool axisymmetric);
+
+// "whole,4 sectors of 90 deg,energy coenergy torque and a winding's flux
+// linkage are 4 times the model's; the net force is 0,".
+std::string SectorLine(const SolveSummary& summary);
 
 }  // namespace sheet

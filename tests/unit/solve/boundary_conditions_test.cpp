@@ -25,8 +25,8 @@ namespace {
 using testing::SolverGrid;
 
 // The grid's four sides as named curves: "bottom", "right", "top", "left".
-ModelBoundary GridCurves(const SolverGrid& grid) {
-  ModelBoundary boundary;
+NamedBoundary GridCurves(const SolverGrid& grid) {
+  NamedBoundary boundary;
   boundary.file = "Model.bnd";
   NamedCurve bottom{"bottom", {}}, right{"right", {}}, top{"top", {}}, left{"left", {}};
   for (int i = 0; i < grid.nx; ++i) {
