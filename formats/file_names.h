@@ -13,6 +13,11 @@ namespace sheet {
 inline constexpr const char* kAnalysisSheetName = "Ana.csv";
 inline constexpr const char* kMaterialSheetName = "Prop.csv";
 inline constexpr const char* kMeshFileName = "Model.msh";
+// Beside Model.msh, when the Gmsh mesh has physical or periodic curves,
+// sheetmesh writes their edges and node pairs (the same name with ".bnd");
+// with --sheet it writes a starting boundary sheet beside Ana.csv.
+inline constexpr const char* kBoundaryFileExtension = ".bnd";
+inline constexpr const char* kBoundarySheetName = "Bnd.csv";
 inline constexpr std::array<const char*, 3> kModelFileNames = {kAnalysisSheetName,
                                                                kMaterialSheetName, kMeshFileName};
 
