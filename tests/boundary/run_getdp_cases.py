@@ -32,6 +32,7 @@ is not installed.
 
 import math
 import os
+import struct
 import shutil
 import subprocess
 import sys
@@ -131,6 +132,27 @@ def group(tags):
     return "Region[{" + ", ".join(str(t) for t in tags) + "}]"
 
 
+def six_digits(value):
+    """A value as sheetprep writes it into the solver files (% 1.5E): both
+    solvers start from the same numbers."""
+    return float(f"{value:.5e}")
+
+
+def region_law(region):
+    """The region's reluctivity and remanence vector as sheetsolve takes them
+    from the sheets written below: a linear material (0, 0), (h, 1 T) with h
+    to six digits; a magnet's curve (-Hc, 0), (0, Br 1e4) and direction to
+    six digits each."""
+    if region.br is None:
+        return six_digits(1 / (MU0 * region.mu_r)), None
+    size = math.hypot(*region.br)
+    coercive = six_digits(size / (MU0 * region.mu_r))
+    remanence = six_digits(size * 1e4) / 1e4
+    d = (six_digits(region.br[0] / size), six_digits(region.br[1] / size))
+    length = math.hypot(*d)
+    return coercive / remanence, (remanence * d[0] / length, remanence * d[1] / length)
+
+
 def write_case_pro(case, areas, scratch):
     tags = sorted(case.regions)
     linear = [t for t in tags if case.regions[t].br is None]
@@ -139,9 +161,10 @@ def write_case_pro(case, areas, scratch):
     functions = []
     for t in tags:
         region = case.regions[t]
-        functions.append(f"nu[Region[{t}]] = {1 / (MU0 * region.mu_r)!r};")
-        if region.br is not None:
-            functions.append(f"br[Region[{t}]] = Vector[{region.br[0]!r}, {region.br[1]!r}, 0];")
+        nu, br = region_law(region)
+        functions.append(f"nu[Region[{t}]] = {nu!r};")
+        if br is not None:
+            functions.append(f"br[Region[{t}]] = Vector[{br[0]!r}, {br[1]!r}, 0];")
         if region.current is not None:
             density = region.current / areas[t]
             functions.append(f"js[Region[{t}]] = " + (f"{density!r};" if case.axisymmetric
@@ -247,9 +270,155 @@ def solve(case, scratch, resolution="Magnetostatics", post="NodePotentials",
     return solution
 
 
+# sheetsolve's side: the same mesh through sheetmesh, sheetprep, sheetsolve
+# and sheetview --probe, the conditions written into Bnd.csv.
+
+PROGRAMS = None  # {"sheetmesh": path, ...} when sheetsolve is compared too
+SIDE = "GetDP"   # whose solutions the checks look at
+
+
+def curve_names(scratch):
+    """The physical curves' names by tag, as case.msh has them."""
+    gmsh.initialize(["", "-v", "0"])
+    try:
+        gmsh.open(os.path.join(scratch, "case.msh"))
+        return {tag: gmsh.model.getPhysicalName(1, tag)
+                for _, tag in gmsh.model.getPhysicalGroups(1)}
+    finally:
+        gmsh.finalize()
+
+
+def write_sheets(case, scratch):
+    tags = sorted(case.regions)
+    assert tags == list(range(1, len(tags) + 1)), "regions are numbered 1, 2, ..."
+    rows, coils, prop = [], [], [str(len(tags))]
+    for t in tags:
+        region = case.regions[t]
+        if region.br is not None:
+            size = math.hypot(*region.br)
+            rows.append(f"{t},PMAG,{t},{t},{region.br[0] / size!r},{region.br[1] / size!r},0")
+            coercive = size / (MU0 * region.mu_r)
+            points = [(-coercive, 0.0), (0.0, size * 1e4)]
+            prop.append(f"{t},magnet {t},2,magnet,")
+        else:
+            kind = "COIL" if region.current is not None else f"region {t}"
+            rows.append(f"{t},{kind},{t},{t}")
+            points = [(0.0, 0.0), (1 / (MU0 * region.mu_r), 1.0)]
+            prop.append(f"{t},material {t},2,linear,")
+        if region.current is not None:
+            coils.append(f"{t},1,{region.current!r}")
+        prop += [f"{i},{h!r},{b!r}" for i, (h, b) in enumerate(points, 1)]
+    ana = [case.name, "2DIM", str(len(rows))] + rows + [str(len(coils))] + coils
+    names = curve_names(scratch)
+    bnd, given = ["Curve,Condition,Values"], set()
+    shell_rim = set()
+    if case.shell:
+        shell_rim = {t for t in case.zero if t in names and names[t] == "rim"}
+        for t in shell_rim:
+            bnd.append(f"rim,open,{case.shell[0]}")
+    for t in case.zero:
+        if t in names and t not in shell_rim:
+            bnd.append(f"{names[t]},zero")
+    given |= set(case.zero)
+    if case.prescribed:
+        curves, a0, a1, a2 = case.prescribed
+        bnd += [f"{names[t]},prescribed,{a0!r},{a1!r},{a2!r}" for t in curves]
+        given |= set(curves)
+    if case.link:
+        slave, master, _, coefficient, _ = case.link
+        word = "periodic" if coefficient > 0 else "anti-periodic"
+        bnd.append(f"{names[slave]},{word},{names[master]}")
+        given |= {slave, master}
+    bnd += [f"{name},free" for t, name in sorted(names.items()) if t not in given]
+    for name, lines in (("Ana.csv", ana), ("Prop.csv", prop), ("Bnd.csv", bnd)):
+        with open(os.path.join(scratch, name), "w") as f:
+            f.write("\n".join(lines) + "\n")
+
+
+def read_node_results(path):
+    """at-nresl-struct.tmp: 16-byte records of an int32 node number, 4 bytes
+    of fill and the potential; node 0 ends them."""
+    with open(path, "rb") as f:
+        data = f.read()
+    values = {}
+    for offset in range(0, len(data), 16):
+        number, value = struct.unpack_from("<i4xd", data, offset)
+        if number == 0:
+            break
+        values[number] = value
+    return values
+
+
+def read_model_nodes(path):
+    with open(path) as f:
+        lines = f.read().splitlines()
+    start = lines.index("Nodes") + 1
+    nodes = {}
+    for line in lines[start:lines.index("End of nodes")]:
+        number, x, y, _ = line.split(",")
+        nodes[int(number)] = (float(x), float(y))
+    return nodes
+
+
+def solve_with_sheetsolve(case, scratch):
+    """The Solution of sheetsolve on the case.msh that GetDP solved."""
+    started = time.monotonic()
+    run([PROGRAMS["sheetmesh"], "case.msh"], scratch)
+    write_sheets(case, scratch)
+    run([PROGRAMS["sheetprep"]], scratch)
+    options = ["-v"] + (["--axisymmetric"] if case.axisymmetric else [])
+    if case.force_on:
+        options += ["--force-on", ",".join(str(t) for t in case.force_on)]
+    run([PROGRAMS["sheetsolve"]] + options, scratch)
+    solution = Solution()
+    solution.seconds = time.monotonic() - started
+    nodes = read_model_nodes(os.path.join(scratch, "Model.msh"))
+    values = read_node_results(os.path.join(scratch, "at-nresl-struct.tmp"))
+    solution.potentials = {nodes[n]: values[n] for n in nodes}
+    solution.nodes = len(nodes)
+    with open(os.path.join(scratch, "Model_summary.csv")) as f:
+        table = f.read().split("\r\n\r\n")[0]
+    rows = [line.split(",") for line in table.splitlines()]
+    header, by_label = rows[0], {row[0]: row for row in rows[1:]}
+    column = {name.split(" (")[0]: k for k, name in enumerate(header)}
+    solution.elements = None
+    solution.energy = float(by_label["total"][column["energy"]])
+    solution.flux = {t: float(by_label[str(t)][column["flux per turn"]])
+                     for t, region in case.regions.items() if region.current is not None}
+    if case.force_on and not case.axisymmetric:
+        row = by_label["+".join(str(t) for t in case.force_on)]
+        solution.force = (float(row[column["force x"]]), float(row[column["force y"]]))
+        solution.torque = float(row[column["torque"]])
+    solution.b = []
+    if case.points:
+        probes = []
+        for x, y in case.points:
+            probes += ["--probe", f"{x!r},{y!r}"]
+        lines = run([PROGRAMS["sheetview"]] + probes, scratch).stdout.split()
+        solution.b = [(float(line.split(",")[3]), float(line.split(",")[4])) for line in lines]
+    return solution
+
+
+SOLVED = {}  # (case name, options) -> (GetDP's Solution, sheetsolve's or None)
+
+
 def solve_in_scratch(case, **options):
-    with tempfile.TemporaryDirectory(prefix="boundary-") as scratch:
-        return solve(case, scratch, **options)
+    """The case's Solution on the side the checks look at; each case is
+    solved once by each, on one mesh, and the two solutions' node potentials
+    compared as it is."""
+    key = (case.name, tuple(sorted(options.items())))
+    if key not in SOLVED:
+        with tempfile.TemporaryDirectory(prefix="boundary-") as scratch:
+            theirs = solve(case, scratch, **options)
+            ours = None
+            if PROGRAMS and not options:
+                ours = solve_with_sheetsolve(case, scratch)
+                apart = largest_apart(matched(ours.potentials, theirs.potentials))
+                CHECKS.bound(f"{case.name}: sheetsolve's node potentials against GetDP's", apart,
+                             1e-6, side="both")
+        SOLVED[key] = (theirs, ours)
+    theirs, ours = SOLVED[key]
+    return ours if SIDE == "sheetsolve" and ours is not None else theirs
 
 
 # Comparisons.
@@ -258,11 +427,15 @@ class Checks:
     def __init__(self):
         self.failures = []
 
-    def bound(self, what, error, limit):
+    def bound(self, what, error, limit, side=None):
+        side = side or SIDE
         ok = error <= limit
-        print(f"  {what}: {error:.3e} (bound {limit:g}){'' if ok else '  FAILED'}")
+        print(f"  [{side}] {what}: {error:.3e} (bound {limit:g}){'' if ok else '  FAILED'}")
         if not ok:
-            self.failures.append(f"{what}: {error:.3e} beyond {limit:g}")
+            self.failures.append(f"[{side}] {what}: {error:.3e} beyond {limit:g}")
+
+
+CHECKS = Checks()
 
 
 def rotate(p, angle):
@@ -294,8 +467,12 @@ def largest_apart(pairs, sign=1.0):
 
 
 def timing(name, solution):
-    print(f"{name}: {solution.nodes} nodes, {solution.elements} elements, "
-          f"meshed and solved in {solution.seconds:.2f} s")
+    if SIDE == "GetDP":
+        print(f"{name}: {solution.nodes} nodes, {solution.elements} elements, "
+              f"meshed and solved by GetDP in {solution.seconds:.2f} s")
+    else:
+        print(f"{name}: {solution.nodes} nodes, converted, prepared and solved by sheetsolve in "
+              f"{solution.seconds:.2f} s")
 
 
 # The machine.
@@ -555,12 +732,15 @@ def check_loop(checks):
                          far, 2e-2)
             checks.bound(f"{case.name}: A_phi at the air's nodes at 20 < r < 30 mm, off by, "
                          f"relative to the largest there", apart / largest, 2e-2)
-            # GetDP's own discretisation (nodal r A_phi) under the same shell.
-            own = solve_in_scratch(case, resolution="FluxFunction", post="NodeFluxFunction",
-                                   table="flux_function.txt")
-            inside = {p: v for p, v in solution.potentials.items() if math.hypot(*p) < 30 - 1e-6}
-            checks.bound(f"{case.name}: GetDP's r A_phi formulation against this one, "
-                         f"inside the shell", largest_apart(matched(inside, own.potentials)), 1e-2)
+            if SIDE == "GetDP":
+                # GetDP's own discretisation (nodal r A_phi) under the same shell.
+                own = solve_in_scratch(case, resolution="FluxFunction", post="NodeFluxFunction",
+                                       table="flux_function.txt")
+                inside = {p: v for p, v in solution.potentials.items()
+                          if math.hypot(*p) < 30 - 1e-6}
+                checks.bound(f"{case.name}: GetDP's r A_phi formulation against this one, "
+                             f"inside the shell", largest_apart(matched(inside, own.potentials)),
+                             1e-2)
         else:
             print(f"  {case.name}: Bz by the axis off by {worst:.3e} of Bz at the centre, "
                   f"at z >= 20 mm by {far:.3e} of itself; A_phi at 20 < r < 30 mm by "
@@ -607,25 +787,34 @@ GROUPS = {"machine": check_machine, "c_core": check_c_core, "two_wires": check_t
 
 
 def main():
+    global PROGRAMS, SIDE
     if shutil.which("getdp") is None:
         print("getdp is not installed (Debian package getdp): skipped")
         sys.exit(SKIPPED)
-    names = sys.argv[1:] or list(GROUPS)
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--programs"]:
+        PROGRAMS = dict(zip(("sheetmesh", "sheetprep", "sheetsolve", "sheetview"),
+                            arguments[1:5]))
+        arguments = arguments[5:]
+    names = arguments or list(GROUPS)
     unknown = [n for n in names if n not in GROUPS]
     if unknown:
-        sys.exit(f"usage: run_getdp_cases.py [{' '.join(GROUPS)}]: unknown {' '.join(unknown)}")
-    checks = Checks()
+        sys.exit(f"usage: run_getdp_cases.py [--programs SHEETMESH SHEETPREP SHEETSOLVE "
+                 f"SHEETVIEW] [{' '.join(GROUPS)}]: unknown {' '.join(unknown)}")
     started = time.monotonic()
-    for name in names:
-        try:
-            GROUPS[name](checks)
-        except (OSError, RuntimeError) as error:
-            print(f"{name}: {error}")
-            checks.failures.append(f"{name}: not run")
+    for side in ["GetDP"] + (["sheetsolve"] if PROGRAMS else []):
+        SIDE = side
+        print(f"== {side}")
+        for name in names:
+            try:
+                GROUPS[name](CHECKS)
+            except (OSError, RuntimeError) as error:
+                print(f"{name}: {error}")
+                CHECKS.failures.append(f"[{side}] {name}: not run")
     print(f"{len(names)} groups in {time.monotonic() - started:.1f} s")
-    for failure in checks.failures:
+    for failure in CHECKS.failures:
         print(f"FAILED: {failure}")
-    sys.exit(1 if checks.failures else 0)
+    sys.exit(1 if CHECKS.failures else 0)
 
 
 if __name__ == "__main__":
