@@ -29,9 +29,9 @@ class BoundaryLines {
  public:
   explicit BoundaryLines(TextReader& file) : file_(file) {}
 
-  // The next line as fields, at least `least` of them and at most `most`;
-  // `what` names the first field, for a line that is not there.
-  std::vector<Field> Next(const std::string& what, std::size_t least, std::size_t most) {
+  // The next line as its fields; `what` names the first, for a line that is
+  // not there.
+  std::vector<Field> Next(const std::string& what) {
     ReadLine(what);
     std::vector<Field> fields;
     std::size_t start = 0;
@@ -40,17 +40,25 @@ class BoundaryLines {
       const std::size_t end = comma == std::string::npos ? line_.size() : comma;
       fields.push_back(
           {std::string_view(line_).substr(start, end - start), static_cast<long>(start) + 1});
-      if (comma == std::string::npos) break;
-      if (fields.size() == most) {
-        Fail(static_cast<long>(comma) + 1,
-             "expected the end of the line, found " + Found(comma, true));
-      }
+      if (comma == std::string::npos) return fields;
       start = comma + 1;
     }
-    if (fields.size() < least) {
+  }
+
+  // Field k of the line, which must be there.
+  const Field& At(const std::vector<Field>& fields, std::size_t k, const std::string& what) const {
+    if (k >= fields.size()) {
       Fail(static_cast<long>(line_.size()) + 1, "expected " + what + ", found a line end");
     }
-    return fields;
+    return fields[k];
+  }
+
+  // The line ends after its first `count` fields.
+  void NoMore(const std::vector<Field>& fields, std::size_t count, const std::string& after) const {
+    if (fields.size() <= count) return;
+    const long comma = fields[count].column - 1;
+    Fail(comma, "expected the end of the line after " + after + ", found " +
+                    Found(static_cast<std::size_t>(comma - 1), true));
   }
 
   // The whole line, for line 1.
@@ -162,77 +170,96 @@ ModelBoundary ReadModelBoundary(TextReader& file, std::uint32_t node_count) {
   }
   boundary.source = title.substr(start.size());
 
-  const auto node = [&](const Field& field, const std::string& what) {
-    return static_cast<std::uint32_t>(Whole(lines, field, what, 1, node_count));
+  // Field k of `fields` read as a node number, a count, a tag.
+  std::vector<Field> fields;
+  const auto node = [&](std::size_t k, const std::string& what) {
+    return static_cast<std::uint32_t>(Whole(lines, lines.At(fields, k, what), what, 1, node_count));
   };
-  std::vector<Field> fields = lines.Next("\"Curves\" and the number of curves", 2, 2);
-  Keyword(lines, fields[0], "Curves", " and the number of curves");
-  const std::int64_t curve_count = Whole(lines, fields[1], "the number of curves", 0, kMostCount);
+  const auto count = [&](std::size_t k, const std::string& what) {
+    return Whole(lines, lines.At(fields, k, what), what, 0, kMostCount);
+  };
+  const auto tag = [&](std::size_t k, const std::string& what, std::int64_t least) {
+    return Whole(lines, lines.At(fields, k, what), what, least, kMostTag);
+  };
+  const auto keyword = [&](std::string_view word, const std::string& after) {
+    Keyword(lines, lines.At(fields, 0, ""), word, after);
+  };
+
+  fields = lines.Next("\"Curves\" and the number of curves");
+  keyword("Curves", " and the number of curves");
+  const std::int64_t curve_count = count(1, "the number of curves");
+  lines.NoMore(fields, 2, "the number of curves");
   std::map<std::string, std::int64_t, std::less<>> named;  // name -> curve
   for (std::int64_t k = 1; k <= curve_count; ++k) {
     const std::string curve = Of("curve ", k);
-    fields = lines.Next("the tag of " + curve, 3, 3);
+    fields = lines.Next("the tag of " + curve);
     BoundaryCurve& read = boundary.curves.emplace_back();
     const std::int64_t least = k == 1 ? 1 : boundary.curves[k - 2].tag + 1;
-    read.tag = Whole(lines, fields[0], "the tag of " + curve, least, kMostTag);
-    const std::int64_t edges = Whole(lines, fields[1], "the edge count of " + curve, 0, kMostCount);
-    if (!IsBoundaryCurveName(fields[2].text)) {
-      lines.FailExpected(fields[2], "the name of " + curve +
-                                        " (no ';', '\"' or control character, no blank at "
-                                        "either end)");
+    read.tag = tag(0, "the tag of " + curve, least);
+    const std::int64_t edges = count(1, "the edge count of " + curve);
+    const std::string name_what = "the name of " + curve;
+    const Field& name = lines.At(fields, 2, name_what);
+    if (!IsBoundaryCurveName(name.text)) {
+      lines.FailExpected(
+          name, name_what + " (no ';', '\"' or control character, no blank at either end)");
     }
-    read.name = fields[2].text;
+    lines.NoMore(fields, 3, name_what);
+    read.name = name.text;
     const auto [first, added] = named.try_emplace(read.name, k);
     if (!added) {
-      lines.Fail(fields[2].column, "the name of " + curve + ", \"" + read.name +
-                                       "\", is that of curve " + std::to_string(first->second) +
-                                       ": each curve has a name of its own");
+      lines.Fail(name.column, "the name of " + curve + ", \"" + read.name +
+                                  "\", is that of curve " + std::to_string(first->second) +
+                                  ": each curve has a name of its own");
     }
     for (std::int64_t e = 1; e <= edges; ++e) {
       const std::string edge = Of("edge ", e) + " of " + curve;
-      fields = lines.Next("the from node of " + edge, 2, 2);
+      fields = lines.Next("the from node of " + edge);
       CurveEdge& side = read.edges.emplace_back();
-      side.from = node(fields[0], "the from node of " + edge);
-      side.to = node(fields[1], "the to node of " + edge);
+      side.from = node(0, "the from node of " + edge);
+      side.to = node(1, "the to node of " + edge);
       if (side.to == side.from) {
         lines.FailExpected(fields[1], "the to node of " + edge + ", other than its from node");
       }
+      lines.NoMore(fields, 2, "the to node of " + edge);
     }
   }
 
   const std::string after_curves = " after the " + std::to_string(curve_count) + " curves";
-  fields = lines.Next("\"Periodic\"" + after_curves, 2, 2);
-  Keyword(lines, fields[0], "Periodic", after_curves);
-  const std::int64_t pair_count =
-      Whole(lines, fields[1], "the number of periodic pairs", 0, kMostCount);
+  fields = lines.Next("\"Periodic\"" + after_curves);
+  keyword("Periodic", after_curves);
+  const std::int64_t pair_count = count(1, "the number of periodic pairs");
+  lines.NoMore(fields, 2, "the number of periodic pairs");
   for (std::int64_t p = 1; p <= pair_count; ++p) {
     const std::string pair = Of("periodic pair ", p);
-    fields = lines.Next("the node pair count of " + pair, 9, 9);
+    fields = lines.Next("the node pair count of " + pair);
     PeriodicCurvePair& read = boundary.periodic.emplace_back();
-    const std::int64_t count =
-        Whole(lines, fields[0], "the node pair count of " + pair, 0, kMostCount);
-    read.slave_curve = Whole(lines, fields[1], "the slave curve of " + pair, 1, kMostTag);
-    read.master_curve = Whole(lines, fields[2], "the master curve of " + pair, 1, kMostTag);
+    const std::int64_t pairs = count(0, "the node pair count of " + pair);
+    read.slave_curve = tag(1, "the slave curve of " + pair, 1);
+    read.master_curve = tag(2, "the master curve of " + pair, 1);
     if (read.master_curve == read.slave_curve) {
       lines.FailExpected(fields[2], "the master curve of " + pair + ", other than its slave");
     }
     PeriodicMap& map = read.map;
     double* values[6] = {&map.a11, &map.a12, &map.a21, &map.a22, &map.t1, &map.t2};
     const char* names[6] = {"a11", "a12", "a21", "a22", "t1", "t2"};
-    for (int v = 0; v < 6; ++v) {
-      *values[v] = Real(lines, fields[3 + v], std::string(names[v]) + " of " + pair);
+    for (std::size_t v = 0; v < 6; ++v) {
+      const std::string what = std::string(names[v]) + " of " + pair;
+      *values[v] = Real(lines, lines.At(fields, 3 + v, what), what);
     }
-    for (std::int64_t q = 1; q <= count; ++q) {
+    lines.NoMore(fields, 9, "t2 of " + pair);
+    for (std::int64_t q = 1; q <= pairs; ++q) {
       const std::string nodes = Of("node pair ", q) + " of " + pair;
-      fields = lines.Next("the slave node of " + nodes, 2, 2);
+      fields = lines.Next("the slave node of " + nodes);
       PeriodicNodePair& tie = read.nodes.emplace_back();
-      tie.slave = node(fields[0], "the slave node of " + nodes);
-      tie.master = node(fields[1], "the master node of " + nodes);
+      tie.slave = node(0, "the slave node of " + nodes);
+      tie.master = node(1, "the master node of " + nodes);
+      lines.NoMore(fields, 2, "the master node of " + nodes);
     }
   }
   const std::string after_pairs = " after the " + std::to_string(pair_count) + " periodic pairs";
-  fields = lines.Next("\"End\"" + after_pairs, 1, 1);
-  Keyword(lines, fields[0], "End", after_pairs);
+  fields = lines.Next("\"End\"" + after_pairs);
+  keyword("End", after_pairs);
+  lines.NoMore(fields, 1, "\"End\"");
   lines.ExpectEnd();
   return boundary;
 }

@@ -16,6 +16,7 @@ struct GmshElementType {
   const char* name = "";  // "6-node triangle"
 };
 
+inline constexpr int kGmshLine = 1;           // 2-node line
 inline constexpr int kGmshTriangle = 2;       // 3-node triangle
 inline constexpr int kGmshQuadrilateral = 3;  // 4-node quadrilateral
 

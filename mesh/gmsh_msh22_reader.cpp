@@ -56,9 +56,15 @@ void ReadNodes(GmshCursor& cursor, bool binary, GmshNodeTable& nodes) {
 }  // namespace
 
 void ReadMsh22UpToElements(GmshCursor& cursor, bool binary, GmshNodeTable& nodes,
-                           PhysicalNames& names, Msh22Layout& layout) {
+                           PhysicalNames& names, PhysicalNames& curve_names, GmshPeriodic& periodic,
+                           Msh22Layout& layout) {
   layout.binary = binary;
-  ReadSectionsUpToElements(cursor, names, {{"$Nodes", [&] { ReadNodes(cursor, binary, nodes); }}},
+  ReadSectionsUpToElements(cursor, names, curve_names,
+                           {{"$Nodes", [&] { ReadNodes(cursor, binary, nodes); }},
+                            {"$Periodic",
+                             [&] {
+                               ReadPeriodicSection(cursor, {GmshVersion::msh22, binary}, periodic);
+                             }}},
                            [&] {
                              cursor.ExpectLineEnd("$Elements");
                              layout.element_count = ReadTextCount(cursor, "the number of elements");
@@ -77,6 +83,13 @@ bool Msh22Elements::Next(GmshElement& element) {
     const bool kept = layout_.binary ? ReadBinary(element) : ReadText(element);
     if (!kept) {
       ++dropped_;
+      if (lines_ != nullptr && element.type == kGmshLine && element.physical > 0) {
+        lines_->push_back({element.tag,
+                           {element.nodes[0], element.nodes[1]},
+                           element.surface,
+                           element.physical,
+                           element.place});
+      }
       continue;
     }
     if (element.physical < 0) {
@@ -154,8 +167,17 @@ bool Msh22Elements::ReadBinary(GmshElement& element) {
   });
   element.physical = header_tags_ >= 1 ? DecodeInt32(bytes + 4) : 0;
   element.surface = header_tags_ >= 2 ? DecodeInt32(bytes + 8) : 0;
-  if (!kept) return false;
   const unsigned char* nodes = bytes + 4 * (1 + static_cast<std::size_t>(header_tags_));
+  if (!kept) {
+    element.type = type != nullptr ? type->number : 0;
+    if (element.type == kGmshLine) {
+      for (int k = 0; k < 2; ++k) {
+        const std::int64_t node = DecodeInt32(nodes + 4 * k);
+        element.nodes[k] = node > 0 ? static_cast<std::uint64_t>(node) : 0;
+      }
+    }
+    return false;
+  }
   for (int k = 0; k < node_count; ++k) {
     const std::int64_t node = DecodeInt32(nodes + 4 * k);
     if (node <= 0) {

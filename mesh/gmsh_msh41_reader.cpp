@@ -32,6 +32,7 @@ void ReadEntities(GmshCursor& cursor, bool binary, Msh41Layout& layout) {
     for (std::uint64_t i = 1; i <= counts[dimension]; ++i) {
       const auto of = [&] { return " of " + Nth(kind, i) + " in $Entities"; };
       Msh41Surface entity;
+      Msh41Curve curve;
       entity.tag = values.Int([&] { return "the tag" + of(); });
       entity.place = cursor.ItemPlace();
       // A point has its coordinates, the others their bounding box.
@@ -41,6 +42,7 @@ void ReadEntities(GmshCursor& cursor, bool binary, Msh41Layout& layout) {
       for (std::uint64_t p = 0; p < entity.physical_count; ++p) {
         const std::int64_t physical = values.Int([&] { return "a physical tag" + of(); });
         if (p < 2) entity.physicals[p] = physical;
+        if (dimension == 1 && physical > 0) curve.physicals.push_back(physical);
       }
       if (dimension > 0) {
         const std::uint64_t bounding =
@@ -51,9 +53,15 @@ void ReadEntities(GmshCursor& cursor, bool binary, Msh41Layout& layout) {
       }
       values.LineEnd(kind);
       if (dimension == 2) layout.surfaces.push_back(entity);
+      if (dimension == 1 && !curve.physicals.empty()) {
+        curve.tag = entity.tag;
+        layout.curves.push_back(std::move(curve));
+      }
     }
   }
   ExpectMarker(cursor, "$EndEntities", "the entities that $Entities declares");
+  std::stable_sort(layout.curves.begin(), layout.curves.end(),
+                   [](const Msh41Curve& a, const Msh41Curve& b) { return a.tag < b.tag; });
   auto& surfaces = layout.surfaces;
   std::sort(surfaces.begin(), surfaces.end(),
             [](const Msh41Surface& a, const Msh41Surface& b) { return a.tag < b.tag; });
@@ -169,13 +177,18 @@ void ReadElementsHeader(GmshCursor& cursor, bool binary, Msh41Layout& layout) {
 }  // namespace
 
 void ReadMsh41UpToElements(GmshCursor& cursor, bool binary, GmshNodeTable& nodes,
-                           PhysicalNames& names, Msh41Layout& layout) {
+                           PhysicalNames& names, PhysicalNames& curve_names, GmshPeriodic& periodic,
+                           Msh41Layout& layout) {
   layout.binary = binary;
   ReadSectionsUpToElements(
-      cursor, names,
+      cursor, names, curve_names,
       {
           {"$Entities", [&] { ReadEntities(cursor, binary, layout); }},
           {"$Nodes", [&] { ReadNodes(cursor, binary, nodes); }},
+          {"$Periodic",
+           [&] {
+             ReadPeriodicSection(cursor, {GmshVersion::msh41, binary}, periodic);
+           }},
           {"$PartitionedEntities",
            [&] {
              cursor.FailAtItem(
@@ -184,6 +197,14 @@ void ReadMsh41UpToElements(GmshCursor& cursor, bool binary, GmshNodeTable& nodes
            }},
       },
       [&] { ReadElementsHeader(cursor, binary, layout); });
+}
+
+const Msh41Curve* FindMsh41Curve(const Msh41Layout& layout, std::int64_t tag) {
+  const auto& curves = layout.curves;
+  const auto found =
+      std::lower_bound(curves.begin(), curves.end(), tag,
+                       [](const Msh41Curve& curve, std::int64_t key) { return curve.tag < key; });
+  return found != curves.end() && found->tag == tag ? &*found : nullptr;
 }
 
 bool Msh41Elements::Next(GmshElement& element) {
@@ -196,11 +217,20 @@ bool Msh41Elements::Next(GmshElement& element) {
       }
       // A point or a line: read and dropped.
       GmshValues values(cursor_, layout_.binary);
-      const std::uint64_t tag = values.Size("an element tag");
-      CheckTag(tag, cursor_.ItemPlace());
-      for (int k = 0; k < block_type_->node_count; ++k) values.Size("a node tag of an element");
+      GmshLine line;
+      line.tag = values.Size("an element tag");
+      line.place = cursor_.ItemPlace();
+      CheckTag(line.tag, line.place);
+      for (int k = 0; k < block_type_->node_count; ++k) {
+        const std::uint64_t node = values.Size("a node tag of an element");
+        if (k < 2) line.nodes[k] = node;
+      }
       values.LineEnd("an element");
       ++dropped_;
+      if (block_collected_) {
+        line.curve = block_entity_;
+        lines_->push_back(line);
+      }
     }
     if (blocks_read_ == layout_.block_count) {
       if (elements_declared_ != layout_.element_count) {
@@ -246,9 +276,11 @@ void Msh41Elements::ReadBlockHeader() {
   }
   block_type_ = type;
   block_kept_ = kept;
+  block_entity_ = entity;
+  block_collected_ =
+      lines_ != nullptr && type->number == kGmshLine && FindMsh41Curve(layout_, entity) != nullptr;
   if (!block_kept_) return;
 
-  block_surface_ = entity;
   block_physical_ = 0;
   if (!layout_.has_entities) return;
   const auto& surfaces = layout_.surfaces;
@@ -302,7 +334,7 @@ void Msh41Elements::ReadElement(GmshElement& element) {
   element.type = block_type_->number;
   element.node_count = node_count;
   element.physical = block_physical_;
-  element.surface = block_surface_;
+  element.surface = block_entity_;
 }
 
 void Msh41Elements::FailLeftOutSurface() const {

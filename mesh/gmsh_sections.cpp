@@ -30,7 +30,7 @@ void ReadByteOrderWord(GmshCursor& cursor) {
 }
 
 // The body of $PhysicalNames, after its name: lines "dimension tag "name"".
-void ReadPhysicalNames(GmshCursor& cursor, PhysicalNames& names) {
+void ReadPhysicalNames(GmshCursor& cursor, PhysicalNames& names, PhysicalNames& curve_names) {
   const std::uint64_t count = ReadTextCount(cursor, "the number of physical names");
   cursor.ExpectLineEnd("the number of physical names");
   for (std::uint64_t i = 1; i <= count; ++i) {
@@ -47,6 +47,7 @@ void ReadPhysicalNames(GmshCursor& cursor, PhysicalNames& names) {
                                (text.empty() ? std::string("nothing") : DescribeFound(text)));
     }
     if (dimension == 2) names[tag] = std::string(text.substr(1, text.size() - 2));
+    if (dimension == 1) curve_names[tag] = std::string(text.substr(1, text.size() - 2));
   }
   ExpectMarker(cursor, "$EndPhysicalNames",
                "the " + std::to_string(count) + " names that $PhysicalNames declares");
@@ -137,12 +138,12 @@ std::string DescribePhysicalGroup(std::int64_t tag, const PhysicalNames& names) 
   return std::to_string(tag) + " (\"" + found->second + "\")";
 }
 
-void ReadSectionsUpToElements(GmshCursor& cursor, PhysicalNames& names,
+void ReadSectionsUpToElements(GmshCursor& cursor, PhysicalNames& names, PhysicalNames& curve_names,
                               std::initializer_list<GmshSection> sections,
                               const std::function<void()>& read_elements_header) {
   std::vector<GmshSection> known = {{"$PhysicalNames", [&] {
                                        cursor.ExpectLineEnd("$PhysicalNames");
-                                       ReadPhysicalNames(cursor, names);
+                                       ReadPhysicalNames(cursor, names, curve_names);
                                      }}};
   known.insert(known.end(), sections.begin(), sections.end());
   std::vector<std::string_view> read;  // names from `known`: a token's bytes do not last
@@ -176,7 +177,7 @@ void ReadSectionsUpToElements(GmshCursor& cursor, PhysicalNames& names,
   }
 }
 
-void ReadSectionsAfterElements(GmshCursor& cursor) {
+void ReadSectionsAfterElements(GmshCursor& cursor, std::initializer_list<GmshSection> sections) {
   for (;;) {
     const std::string_view name = cursor.Token();
     if (name.empty()) return;
@@ -189,7 +190,14 @@ void ReadSectionsAfterElements(GmshCursor& cursor) {
     if (name.size() < 2 || name.front() != '$') {
       FailSectionName(cursor, name, "after $EndElements");
     }
-    SkipSection(cursor, name);
+    const auto section = std::find_if(
+        sections.begin(), sections.end(),
+        [name](const GmshSection& known_section) { return known_section.name == name; });
+    if (section != sections.end()) {
+      section->read();
+    } else {
+      SkipSection(cursor, name);
+    }
   }
 }
 

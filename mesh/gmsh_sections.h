@@ -34,7 +34,7 @@ std::string DescribeGmshFormat(const GmshFormat& format);
 // sets the cursor to binary places.
 GmshFormat ReadMeshFormat(GmshCursor& cursor);
 
-// The names of the physical surface groups, by tag.
+// The names of the physical groups of one dimension, by tag.
 using PhysicalNames = std::map<std::int64_t, std::string>;
 
 // "3 ("iron")", or "3" for a group without a name.
@@ -48,18 +48,19 @@ struct GmshSection {
 };
 
 // The sections before the elements, as both versions lay them out: each of
-// `sections` and $PhysicalNames (read into `names`) at most once, in any
+// `sections` and $PhysicalNames (the names of the physical surface groups
+// read into `names`, of the physical curves into `curve_names`) at most once, in any
 // order, $Nodes among them, sections of other names skipped, then $Elements,
 // whose header `read_elements_header` reads from just after its name. Ends
 // the run at a second $MeshFormat, $Elements before $Nodes, or a file that
 // ends first.
-void ReadSectionsUpToElements(GmshCursor& cursor, PhysicalNames& names,
+void ReadSectionsUpToElements(GmshCursor& cursor, PhysicalNames& names, PhysicalNames& curve_names,
                               std::initializer_list<GmshSection> sections,
                               const std::function<void()>& read_elements_header);
 
-// The sections after $EndElements, to the end of the file: skipped, except
-// those whose content was needed before the elements.
-void ReadSectionsAfterElements(GmshCursor& cursor);
+// The sections after $EndElements, to the end of the file: `sections` read,
+// others skipped, except those whose content was needed before the elements.
+void ReadSectionsAfterElements(GmshCursor& cursor, std::initializer_list<GmshSection> sections);
 
 // The next token must be `marker` ("$EndNodes"); `after` says what came
 // before it, for the failure.

@@ -12,6 +12,8 @@
 #include "fem/shape_check.h"
 #include "formats/model_msh_writer.h"
 #include "mesh/gmsh_element.h"
+#include "mesh/periodic_pairs.h"
+#include "mesh/starting_sheet.h"
 
 namespace sheet {
 namespace {
@@ -39,21 +41,27 @@ void GmshConversion::Check() {
   report_.format = ReadMeshFormat(cursor);
   const bool binary = report_.format.binary;
   if (report_.format.version == GmshVersion::msh41) {
-    ReadMsh41UpToElements(cursor, binary, nodes_, report_.names, layout41_);
+    ReadMsh41UpToElements(cursor, binary, nodes_, report_.names, report_.curve_names, periodic_,
+                          layout41_);
     Msh41Elements elements(cursor, layout41_, report_.names);
+    elements.CollectLines(lines_);
     CheckElements(elements);
     elements.FailLeftOutSurface();
     report_.dropped_elements = elements.dropped();
   } else {
-    ReadMsh22UpToElements(cursor, binary, nodes_, report_.names, layout22_);
+    ReadMsh22UpToElements(cursor, binary, nodes_, report_.names, report_.curve_names, periodic_,
+                          layout22_);
     Msh22Elements elements(cursor, layout22_, report_.names);
+    elements.CollectLines(lines_);
     CheckElements(elements);
     report_.dropped_elements = elements.dropped();
   }
-  ReadSectionsAfterElements(cursor);
+  ReadSectionsAfterElements(
+      cursor, {{"$Periodic", [&] { ReadPeriodicSection(cursor, report_.format, periodic_); }}});
   report_.gmsh_nodes = nodes_.size();
+  GatherCurves();
 
-  CheckPlane();
+  const double size = CheckPlane();
   const std::uint32_t used = nodes_.NumberUsed();
   if (used > kMostModelNodes) {
     FatalExit({source_.name, 0, 0,
@@ -63,6 +71,55 @@ void GmshConversion::Check() {
   }
   report_.nodes = used;
   report_.elements = static_cast<std::uint32_t>(kept_);
+  report_.has_boundary = !curve_edges_.empty() || !periodic_.curves.empty();
+  if (!report_.has_boundary) return;
+  curve_edges_.Prepare(nodes_, used);
+  report_.boundary.periodic = ConvertPeriodicPairs(periodic_, nodes_, lines_, scale_, size, cursor);
+  const std::size_t slash = source_.name.find_last_of("/\\");
+  report_.boundary.source =
+      slash == std::string::npos ? source_.name : source_.name.substr(slash + 1);
+}
+
+void GmshConversion::GatherCurves() {
+  const GmshCursor& cursor = *first_;
+  const bool version41 = report_.format.version == GmshVersion::msh41;
+  for (const GmshLine& line : lines_) {
+    for (const std::uint64_t node : line.nodes) {
+      if (nodes_.Find(node) == GmshNodeTable::kNotFound) {
+        cursor.FailAt(line.place, "element " + std::to_string(line.tag) + " refers to node " +
+                                      std::to_string(node) + ", which is not in $Nodes");
+      }
+    }
+    std::vector<std::int64_t> groups;
+    if (version41) {
+      groups = FindMsh41Curve(layout41_, line.curve)->physicals;
+    } else {
+      groups = {line.physical};
+    }
+    std::vector<std::int64_t>& held = report_.curve_groups[line.curve];
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+      // A group listed twice for one curve holds it once.
+      if (std::find(groups.begin(), groups.begin() + k, groups[k]) != groups.begin() + k) continue;
+      curve_edges_.Add(line, groups[k]);
+      if (std::find(held.begin(), held.end(), groups[k]) == held.end()) held.push_back(groups[k]);
+    }
+  }
+  // Bnd.csv knows a curve by its name: no two may share one.
+  std::map<std::string, std::int64_t> named;
+  for (const std::int64_t tag : curve_edges_.Tags()) {
+    const auto found = report_.curve_names.find(tag);
+    std::string name = found == report_.curve_names.end() ? "" : SheetFieldText(found->second);
+    if (name.empty()) name = "curve " + std::to_string(tag);
+    const auto [first, added] = named.try_emplace(name, tag);
+    if (!added) {
+      FatalExit({source_.name, 0, 0,
+                 "physical curves " + std::to_string(first->second) + " and " +
+                     std::to_string(tag) + " are both named \"" + name +
+                     "\": Model.bnd and Bnd.csv know a curve by its name; give each physical "
+                     "curve a name of its own"});
+    }
+    fitted_names_[tag] = name;
+  }
 }
 
 template <typename Elements>
@@ -143,7 +200,7 @@ void GmshConversion::FailUngrouped(const GmshElement& element, bool others_group
                      "Mesh.SaveAll");
 }
 
-void GmshConversion::CheckPlane() const {
+double GmshConversion::CheckPlane() const {
   double least[2] = {std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::infinity()};
   double greatest[2] = {-least[0], -least[1]};
@@ -168,6 +225,7 @@ void GmshConversion::CheckPlane() const {
                      ": sheetmesh converts meshes drawn in the x-y plane"});
     }
   }
+  return size;
 }
 
 void GmshConversion::Write(OutputFile& out, const std::string (&header)[3]) {
@@ -190,8 +248,28 @@ void GmshConversion::Write(OutputFile& out, const std::string (&header)[3]) {
   }
   WriteModelMshEnd(out);
   second.Close();
+  if (!curve_edges_.empty()) {
+    if (const auto fault = curve_edges_.FirstFault()) FailCurveEdge(*fault);
+    report_.boundary.curves = curve_edges_.Curves(fitted_names_);
+  }
   first_->Close();
   if (trace_boundary_) TraceBoundaryLoops();
+}
+
+void GmshConversion::FailCurveEdge(const CurveEdgeFault& fault) const {
+  std::string edge;
+  for (int k = 0; k < 2; ++k) {
+    const GmshNode& node = nodes_.node(nodes_.Find(fault.line->nodes[k]));
+    edge += std::string(k == 0 ? "from" : " to") + " node " + std::to_string(node.tag) + " at (" +
+            Shortest(node.x * scale_) + ", " + Shortest(node.y * scale_) + ") mm";
+  }
+  const std::string sides =
+      fault.sides == 0 ? "no triangle or quadrilateral" : std::to_string(fault.sides) + " elements";
+  first_->FailAt(fault.line->place,
+                 "physical curve " + DescribePhysicalGroup(fault.curve, report_.curve_names) +
+                     ": its edge " + edge + " is a side of " + sides +
+                     ", not on the mesh's boundary: a physical curve must lie on the outline "
+                     "of the mesh or the edge of a hole");
 }
 
 void GmshConversion::TraceBoundaryLoops() {
@@ -272,6 +350,7 @@ void GmshConversion::WriteElements(Elements& elements, OutputFile& out) {
     }
     WriteModelMshElement(out, count, static_cast<std::int32_t>(region), numbers,
                          element.node_count);
+    if (!curve_edges_.empty()) curve_edges_.AddElement(numbers, element.node_count);
     if (trace_boundary_) boundary_.AddElement(numbers, element.node_count);
     if (region_summary == report_.regions.end() || region_summary->first != region) {
       region_summary = report_.regions.try_emplace(region).first;

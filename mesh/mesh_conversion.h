@@ -13,6 +13,13 @@
 // and writes Model.msh: the counts, the kept nodes (coordinates times the
 // scale), then each element counter-clockwise, checking its shape.
 //
+// The 2-node lines of the physical curves and the curve pairs of $Periodic
+// become the content of Model.bnd (report().boundary): the first pass keeps
+// the lines (they are few) and checks the periodic pairs once the nodes are
+// numbered (mesh/periodic_pairs.h); the second finds each line's edge among
+// the sides of the elements it writes (mesh/curve_edges.h) and refuses an
+// edge that is not a side of one element only.
+//
 // With the boundary traced, Write() also gathers the boundary edges of the
 // elements it writes (BoundaryEdgeSet) and then finds the holes of the mesh
 // and any parts apart from the rest (TraceBoundary), for -v to report.
@@ -31,11 +38,14 @@
 #include "common/output_file.h"
 #include "fem/boundary_edge_set.h"
 #include "fem/shape_check.h"
+#include "formats/model_boundary.h"
+#include "mesh/curve_edges.h"
 #include "mesh/gmsh_cursor.h"
 #include "mesh/gmsh_element.h"
 #include "mesh/gmsh_msh22_reader.h"
 #include "mesh/gmsh_msh41_reader.h"
 #include "mesh/gmsh_node_table.h"
+#include "mesh/gmsh_periodic.h"
 #include "mesh/gmsh_sections.h"
 
 namespace sheet {
@@ -75,6 +85,13 @@ struct ConversionReport {
   bool regions_are_surfaces = false;
   std::map<std::int64_t, RegionSummary> regions;  // by region number
   PhysicalNames names;                            // of the physical surface groups
+  PhysicalNames curve_names;                      // of the physical curves
+  // What Model.bnd holds (the curves after Write()), when the mesh has
+  // physical curves or periodic curves; and for each curve entity the
+  // physical curves that hold it.
+  bool has_boundary = false;
+  ModelBoundary boundary;
+  std::map<std::int64_t, std::vector<std::int64_t>> curve_groups;
   // With the boundary traced: the lowest-numbered node on the edge of each
   // hole, and on the outline of each part apart from the largest.
   bool boundary_traced = false;
@@ -99,7 +116,11 @@ class GmshConversion {
   void WriteElements(Elements& elements, OutputFile& out);
   // An element in no physical surface group where there are such groups.
   [[noreturn]] void FailUngrouped(const GmshElement& element, bool others_grouped) const;
-  void CheckPlane() const;
+  // Returns the model's size: the larger side of the used nodes' box.
+  double CheckPlane() const;
+  // The lines of the physical curves, filed by curve; their names checked.
+  void GatherCurves();
+  [[noreturn]] void FailCurveEdge(const CurveEdgeFault& fault) const;
   void WriteNodes(OutputFile& out) const;
   // The loops of the boundary edges gathered while writing, into report_.
   void TraceBoundaryLoops();
@@ -118,6 +139,10 @@ class GmshConversion {
   Msh41Layout layout41_;
   Msh22Layout layout22_;
   ConversionReport report_;
+  std::vector<GmshLine> lines_;  // of the physical curves
+  GmshPeriodic periodic_;
+  CurveEdges curve_edges_;
+  std::map<std::int64_t, std::string> fitted_names_;  // of the physical curves, for Model.bnd
   std::uint64_t kept_ = 0;  // triangles and quadrilaterals of the first pass
 };
 

@@ -1,5 +1,7 @@
 #include "mesh/mesh_options.h"
 
+#include <cctype>
+
 #include "common/option_values.h"
 #include "formats/file_names.h"
 
@@ -15,6 +17,10 @@ constexpr const char* kAbout =
     "--sheet it also writes a starting Ana.csv, a region row per physical surface\n"
     "group, when the working directory has none (else it leaves Ana.csv as it is\n"
     "and says so); the two are written together or not at all.\n"
+    "A mesh with physical curves or $Periodic curves gets Model.bnd beside Model.msh\n"
+    "(the -o file's name with .bnd): the curves' edges and the periodic node pairs;\n"
+    "with --sheet, a starting Bnd.csv too, a row per physical curve, unless there is\n"
+    "one.\n"
     "Exit status 0 when Model.msh is written, 1 at the first failure, 2 for a usage\n"
     "error.\n";
 
@@ -27,7 +33,25 @@ ArgumentError TakeScale(const std::string& text, MeshOptions& options) {
   return std::nullopt;
 }
 
+bool EndsWithBoundaryExtension(const std::string& name) {
+  const std::string extension = kBoundaryFileExtension;
+  if (name.size() < extension.size()) return false;
+  for (std::size_t k = 0; k < extension.size(); ++k) {
+    const char c = name[name.size() - extension.size() + k];
+    if (std::tolower(static_cast<unsigned char>(c)) != extension[k]) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string BoundaryFileName(const std::string& output) {
+  const std::size_t slash = output.find_last_of("/\\");
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = output.find_last_of('.');
+  const std::size_t stem_end = dot != std::string::npos && dot > base ? dot : output.size();
+  return output.substr(0, stem_end) + kBoundaryFileExtension;
+}
 
 ProgramDescription MeshProgram(MeshOptions& options) {
   return {
@@ -49,7 +73,8 @@ ProgramDescription MeshProgram(MeshOptions& options) {
                "",
                "also write a starting Ana.csv in the working directory, unless there is one: a "
                "region row per physical surface group, its kind the group's name or COIL or PMAG "
-               "as the name says, for you to fill in",
+               "as the name says, for you to fill in; and Bnd.csv the same way, a row per "
+               "physical curve",
                {},
                SetsFlag(options.sheet)},
           },
@@ -64,9 +89,14 @@ ProgramDescription MeshProgram(MeshOptions& options) {
       },
       .check = [&options]() -> ArgumentError {
         if (options.mesh.empty()) return "missing the Gmsh mesh file";
-        if (options.sheet && options.output == kAnalysisSheetName) {
-          return std::string("-o ") + kAnalysisSheetName + " with --sheet, which writes " +
-                 kAnalysisSheetName;
+        for (const char* sheet : {kAnalysisSheetName, kBoundarySheetName}) {
+          if (options.sheet && options.output == sheet) {
+            return std::string("-o ") + sheet + " with --sheet, which writes " + sheet;
+          }
+        }
+        if (EndsWithBoundaryExtension(options.output)) {
+          return "-o " + options.output + ": a name ending in " + kBoundaryFileExtension +
+                 " is that of the boundary file beside the mesh";
         }
         return std::nullopt;
       },

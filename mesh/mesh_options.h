@@ -2,8 +2,10 @@
 // -C DIR, --help, --version):
 //   --scale FACTOR  multiply the coordinates by FACTOR (finite, positive)
 //   -o FILE         write FILE instead of Model.msh
-//   --sheet         write a starting Ana.csv too, where there is none
+//   --sheet         write a starting Ana.csv too, where there is none (and
+//                   Bnd.csv, when the mesh has physical curves)
 //   MESH.msh        the Gmsh mesh, exactly one
+// The boundary file goes beside the -o file, under its name with ".bnd".
 #pragma once
 
 #include <string>
@@ -18,6 +20,10 @@ struct MeshOptions {
   double scale = 1.0;
   bool sheet = false;
 };
+
+// The boundary file beside `output`: its extension replaced by ".bnd", or
+// ".bnd" added to a name without one.
+std::string BoundaryFileName(const std::string& output);
 
 // sheetmesh's table of options and its help, which fill `options`.
 ProgramDescription MeshProgram(MeshOptions& options);

@@ -16,7 +16,10 @@ saved mesh must be byte for byte the fixture checked in beside the .geo
   keeping its first node where Gmsh's goes clockwise; and the holes that
   sheetmesh -v reports are those of Gmsh's elements (a loop of edges of one
   element each, besides the outline; none but in left_out's MSH 2.2 files),
-  each named by a node on its edge;
+  each named by a node on its edge; and Model.bnd is written exactly when
+  Gmsh's API shows physical curves or periodic curves: each physical
+  curve's edges are its line elements, each directed with its element on
+  its left, and each periodic pair holds Gmsh's periodic nodes and map;
 - for a mesh it must refuse: sheetmesh ends with exit status 1 and the
   expected reason, and Gmsh's API shows the fault (second-order elements,
   3D elements, a surface in two physical groups, a surface in none, a
@@ -86,6 +89,11 @@ REFUSED = {
     "left_out": ("surface 2 is in no physical surface group, while others are: Gmsh saved none "
                  "of its elements", surface_left_out, ("41a", "41b")),
 }
+
+# Gmsh writes the node pairs of $Periodic in an order that changes from run
+# to run: for these the fixture is held to Gmsh's output up to $Periodic and
+# in its length, and the checks run on the fixture.
+PERIODIC_ORDER_VARIES = {"periodic_curves"}
 
 # The holes of the meshes that convert: none but where named.
 HOLES = {"left_out": 1}
@@ -246,8 +254,111 @@ def gmsh_view(path):
         gmsh.finalize()
 
 
+def gmsh_boundary(path):
+    """Gmsh's physical curves {tag: {frozenset of two node points}} and
+    periodic curve pairs {(slave, master): (affine, {(slave point, master point)})}."""
+    gmsh.initialize()
+    try:
+        gmsh.option.setNumber("General.Terminal", 0)
+        gmsh.open(path)
+        tags, coordinates, _ = gmsh.model.mesh.getNodes()
+        where = {int(t): (coordinates[3 * i], coordinates[3 * i + 1])
+                 for i, t in enumerate(tags)}
+        curves = {}
+        for _, group in gmsh.model.getPhysicalGroups(1):
+            edges = set()
+            for curve in gmsh.model.getEntitiesForPhysicalGroup(1, group):
+                types, _, node_tags = gmsh.model.mesh.getElements(1, curve)
+                for element_type, nodes in zip(types, node_tags):
+                    if element_type == 1:
+                        edges.update(frozenset((where[int(nodes[k])], where[int(nodes[k + 1])]))
+                                     for k in range(0, len(nodes), 2))
+            curves[group] = edges
+        periodic = {}
+        for _, curve in gmsh.model.getEntities(1):
+            master, nodes, masters, affine = gmsh.model.mesh.getPeriodicNodes(1, curve)
+            if master != curve:
+                periodic[(curve, master)] = (
+                    tuple(affine), {(where[int(a)], where[int(b)]) for a, b in zip(nodes, masters)})
+        return curves, periodic
+    finally:
+        gmsh.finalize()
+
+
+def read_model_bnd(path, failures):
+    """Model.bnd as (curves {tag: [(from, to)]}, pairs {(slave, master): (map, [(s, m)])})."""
+    with open(path, "rb") as f:
+        lines = f.read().decode("utf-8").split("\r\n")[:-1]
+    failures.check(lines[0].startswith("Boundary curves of "), f"{path}: line 1 is {lines[0]!r}")
+    at, curves, pairs = 2, {}, {}
+    for _ in range(int(lines[1].split(",")[1])):
+        tag, count = (int(v) for v in lines[at].split(",")[:2])
+        curves[tag] = [tuple(int(v) for v in line.split(","))
+                       for line in lines[at + 1:at + 1 + count]]
+        at += 1 + count
+    pair_count = int(lines[at].split(",")[1])
+    at += 1
+    for _ in range(pair_count):
+        fields = lines[at].split(",")
+        count, slave, master = (int(v) for v in fields[:3])
+        pairs[(slave, master)] = (tuple(float(v) for v in fields[3:]),
+                                  [tuple(int(v) for v in line.split(","))
+                                   for line in lines[at + 1:at + 1 + count]])
+        at += 1 + count
+    failures.check(lines[at:] == ["End"], f"{path}: not one End line at the end")
+    return curves, pairs
+
+
+def same_mesh(made, fixture, order_varies):
+    if not os.path.exists(fixture):
+        return False
+    if not order_varies:
+        return filecmp.cmp(made, fixture, shallow=False)
+    with open(made, "rb") as a, open(fixture, "rb") as b:
+        x, y = a.read(), b.read()
+    return len(x) == len(y) and x[:x.find(b"$Periodic")] == y[:y.find(b"$Periodic")]
+
+
+def check_boundary(mesh, path, nodes, elements, failures):
+    curves, periodic = gmsh_boundary(mesh)
+    # Gmsh's API shows no periodic nodes of a mesh read from MSH 2.2: those
+    # of the same mesh in MSH 4.1, of the same encoding (the same digits of
+    # the coordinates), stand for them.
+    if re.search(r"-22[ab]\.msh$", mesh):
+        periodic = gmsh_boundary(re.sub(r"-22([ab])\.msh$", r"-41\1.msh", mesh))[1]
+    if not failures.check(os.path.exists(path) == bool(curves or periodic),
+                          f"{mesh}: Model.bnd written: {os.path.exists(path)}, Gmsh shows "
+                          f"{len(curves)} physical curves and {len(periodic)} periodic pairs"):
+        return
+    if not os.path.exists(path):
+        return
+    written, pairs = read_model_bnd(path, failures)
+    sides = {(numbers[k], numbers[(k + 1) % len(numbers)])
+             for _, _, numbers in elements for k in range(len(numbers))}
+    failures.check(sorted(written) == sorted(curves),
+                   f"{mesh}: Model.bnd's curves {sorted(written)}, Gmsh's {sorted(curves)}")
+    for tag, edges in written.items():
+        failures.check({frozenset((nodes[a - 1], nodes[b - 1])) for a, b in edges}
+                       == curves.get(tag), f"{mesh}: curve {tag}'s edges are not Gmsh's lines")
+        failures.check(all(edge in sides for edge in edges),
+                       f"{mesh}: an edge of curve {tag} does not have its element on its left")
+    failures.check(sorted(pairs) == sorted(periodic),
+                   f"{mesh}: Model.bnd's periodic pairs {sorted(pairs)}, Gmsh's {sorted(periodic)}")
+    for key, (mapping, ties) in pairs.items():
+        if key not in periodic:
+            continue
+        affine, points = periodic[key]
+        failures.check(mapping == (affine[0], affine[1], affine[4], affine[5], affine[3],
+                                   affine[7]), f"{mesh}: the map of pair {key} is not Gmsh's")
+        failures.check({(nodes[s - 1], nodes[m - 1]) for s, m in ties} == points,
+                       f"{mesh}: the node pairs of pair {key} are not Gmsh's")
+
+
 def check_converted(name, mesh, sheetmesh, scratch, failures):
     output = os.path.join(scratch, "Model.msh")
+    boundary = os.path.join(scratch, "Model.bnd")
+    if os.path.exists(boundary):
+        os.remove(boundary)
     run = subprocess.run([sheetmesh, "-v", "-o", output, mesh], capture_output=True, text=True)
     if not failures.check(run.returncode == 0, f"{mesh}: sheetmesh failed: {run.stderr}"):
         return
@@ -269,6 +380,7 @@ def check_converted(name, mesh, sheetmesh, scratch, failures):
         failures.check(math.isclose(got[2], area, rel_tol=1e-12),
                        f"{mesh}: region {region} has the area {got[2]}, Gmsh {area}")
     nodes, elements = read_model_msh(output, failures)
+    check_boundary(mesh, boundary, nodes, elements, failures)
     failures.check(nodes == used_nodes,
                    f"{mesh}: the nodes of Model.msh are not Gmsh's used nodes in tag order")
     converted = sorted((region, tuple(nodes[n - 1] for n in numbers))
@@ -326,9 +438,12 @@ def main():
             name, paths = make_meshes(os.path.join(fixtures, geo), scratch)
             for encoding, path in paths.items():
                 fixture = os.path.join(fixtures, os.path.basename(path))
-                failures.check(os.path.exists(fixture) and filecmp.cmp(path, fixture, shallow=False),
+                order_varies = name in PERIODIC_ORDER_VARIES
+                failures.check(same_mesh(path, fixture, order_varies),
                                f"{fixture}: not what Gmsh makes of {geo} "
                                "(tools/make-gmsh-fixtures makes it again)")
+                if order_varies:
+                    path = fixture
                 before = len(failures.lines)
                 if refused(name, encoding):
                     check_refused(name, path, sheetmesh, scratch, failures)

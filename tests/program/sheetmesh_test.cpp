@@ -1065,6 +1065,11 @@ TEST(SheetMesh, UsageErrorsEndWithStatusTwo) {
       {.arguments = {"--sheet", "-o", "Ana.csv", "mesh.msh"},
        .message = "-o Ana.csv with --sheet, which writes Ana.csv"},
       {.arguments = {"mesh.msh", "-C"}, .message = "-C needs a directory"},
+      {.arguments = {"--sheet", "-o", "Bnd.csv", "mesh.msh"},
+       .message = "-o Bnd.csv with --sheet, which writes Bnd.csv"},
+      {.arguments = {"-o", "out/Model.BND", "mesh.msh"},
+       .message =
+           "-o out/Model.BND: a name ending in .bnd is that of the boundary file beside the mesh"},
   };
   TempDir dir;
   dir.Write("mesh.msh", kAscii41);
