@@ -71,7 +71,7 @@ void GmshConversion::Check() {
   }
   report_.nodes = used;
   report_.elements = static_cast<std::uint32_t>(kept_);
-  report_.has_boundary = !curve_edges_.empty() || !periodic_.curves.empty();
+  report_.has_boundary = !curve_edges_.empty();
   if (!report_.has_boundary) return;
   curve_edges_.Prepare(nodes_, used);
   report_.boundary.periodic = ConvertPeriodicPairs(periodic_, nodes_, lines_, scale_, size, cursor);

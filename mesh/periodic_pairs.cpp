@@ -39,7 +39,15 @@ std::vector<PeriodicCurvePair> ConvertPeriodicPairs(const GmshPeriodic& periodic
                                                     double scale, double size,
                                                     const GmshCursor& cursor) {
   std::vector<PeriodicCurvePair> pairs;
+  std::vector<std::int64_t> named;  // the curves of physical curves
+  for (const GmshLine& line : lines) named.push_back(line.curve);
+  std::sort(named.begin(), named.end());
+  named.erase(std::unique(named.begin(), named.end()), named.end());
   for (const GmshPeriodicCurves& link : periodic.curves) {
+    if (!std::binary_search(named.begin(), named.end(), link.slave) ||
+        !std::binary_search(named.begin(), named.end(), link.master)) {
+      continue;
+    }
     if (!link.has_affine) {
       cursor.FailAt(link.place, Pair(link) +
                                     " comes without its affine map: sheetmesh needs the map "

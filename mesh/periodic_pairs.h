@@ -1,6 +1,8 @@
 // The periodic curve pairs of a Gmsh mesh as Model.bnd holds them: each
-// link of $Periodic between two curves checked and its nodes given their
-// Model.msh numbers, its map turned into millimetres.
+// link of $Periodic between two curves of physical curves checked and its
+// nodes given their Model.msh numbers, its map turned into millimetres. A
+// link of a curve in no physical curve is left out: no condition can name
+// it (Gmsh also records the inner curves of a mesh copied by rotation).
 //
 // Refused, at the link's or the node pair's place in the Gmsh file: a link
 // without its affine map; a node that is not in $Nodes, or that no triangle

@@ -1,17 +1,28 @@
 #!/usr/bin/python3
-"""GetDP on the boundary-condition models of this folder, checked against
-each other and against closed forms.
+"""The boundary conditions' models of this folder, solved by GetDP and by
+sheetsolve on one mesh, checked against each other and against closed forms.
 
 Each case meshes a .geo here with gmsh (MSH 2.2, the version Debian's GetDP
 reads) and solves it with GetDP (read with -msh_scaling 0.001, so in
 metres) under boundaries_planar.pro or boundaries_axisymmetric.pro, the
 regions, materials, sources and boundary conditions written into case.pro.
-solve(case, scratch) hands back a Solution: the node potentials by Gmsh node
-position in millimetres (A_z in Wb/m, or the flux function 2 pi r A_phi in
-Wb), as ../getdp/compare_with_getdp.py matches them, and the figures
-(energy, each coil's flux per turn, B at points, force and torque).
+With --programs, sheetmesh converts the same case.msh, Ana.csv, Prop.csv and
+Bnd.csv are written, sheetprep and sheetsolve solve it and sheetview --probe
+gives B at the case's points. Materials are given both solvers to the six
+digits of the solver files. solve(case, scratch) hands back a Solution: the
+node potentials by Gmsh node position in millimetres (A_z in Wb/m, or the
+flux function 2 pi r A_phi in Wb), as ../getdp/compare_with_getdp.py
+matches them, and the figures (energy, each coil's flux per turn, B at
+points, force and torque).
 
-The checks, each printing its figures and failing beyond its bound:
+sheetsolve's node potentials must be GetDP's within 1e-6 of the largest on
+every case (the node positions of t-node-data.txt have 8 digits). An
+axisymmetric shell is held to GetDP's TensorShell, which solves sheetsolve's
+discretisation of the map; GetDP's own VolAxiSphShell, a discretisation of
+the same map with A_phi taken in the mapped space, agrees within 1e-2.
+
+The checks, run on each solver's solutions, each printing its figures and
+failing beyond its bound:
   machine   the whole 4-pole machine, its half (periodic) and its quarter
             (anti-periodic): torque x2 and x4, the flux per turn of the
             matching coils, B at points and the node potentials
@@ -23,11 +34,13 @@ The checks, each printing its figures and failing beyond its bound:
             the closed form of the coil's section summed
   magnet    torque in a prescribed uniform field against M V B0 sin(angle)
 
-  run_getdp_cases.py [CASE-GROUP ...]      (machine c_core two_wires loop magnet)
+  run_getdp_cases.py [--programs SHEETMESH SHEETPREP SHEETSOLVE SHEETVIEW] [CASE-GROUP ...]
+            (groups: machine c_core two_wires loop magnet)
 
 Run with /usr/bin/python3 (Debian's python3-gmsh); gmsh and getdp on the
 PATH. Exit status 0 when every bound holds, 1 when one fails, 77 when getdp
-is not installed.
+is not installed. GETDP_CACHE, as for compare_with_getdp.py, keeps the
+meshes and GetDP's solves for a later run (the Windows build's).
 """
 
 import math
@@ -40,6 +53,9 @@ import tempfile
 import time
 
 import gmsh
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "getdp"))
+from compare_with_getdp import cached, read_text  # noqa: E402
 
 SKIPPED = 77
 MU0 = 4e-7 * math.pi
@@ -101,7 +117,10 @@ def mesh(case, scratch):
     command = ["gmsh", "-2", "-format", "msh22", "-v", "1"]
     for name, value in case.numbers.items():
         command += ["-setnumber", name, str(value)]
-    run(command + [os.path.join(HERE, case.geo), "-o", path], scratch)
+    geo = os.path.join(HERE, case.geo)
+    cached(lambda: [read_text(geo), gmsh.__version__] + command, ["case.msh"], scratch,
+           lambda: run(command + [geo, "-o", path], scratch).stdout)
+    keep_links(case, path)
     gmsh.initialize(["", "-v", "0"])
     try:
         gmsh.open(path)
@@ -124,6 +143,42 @@ def mesh(case, scratch):
         return where, areas, elements
     finally:
         gmsh.finalize()
+
+
+def keep_links(case, path):
+    """Leaves in $Periodic only the links between the case's linked sector
+    edges. Gmsh (Debian's, built without ANN) also links the curves of the
+    surfaces that the .geo copies by rotation, and places their nodes only
+    to about 2e-9 of the model's size, where sheetmesh asks 1e-9 of a link;
+    no condition uses those links."""
+    keep = set()
+    if case.link:
+        gmsh.initialize(["", "-v", "0"])
+        try:
+            gmsh.open(path)
+            for tag in case.link[:2]:
+                keep |= {abs(e) for e in gmsh.model.getEntitiesForPhysicalGroup(1, tag)}
+        finally:
+            gmsh.finalize()
+    with open(path) as f:
+        lines = f.read().split("\n")
+    if "$Periodic" not in lines:
+        return
+    start, end = lines.index("$Periodic"), lines.index("$EndPeriodic")
+    links, at = [], start + 2
+    while at < end:
+        dimension, slave, master = (int(v) for v in lines[at].split())
+        block_end = at + 1
+        if lines[block_end].startswith("Affine"):
+            block_end += 1
+        block_end += 1 + int(lines[block_end])
+        if dimension == 1 and slave in keep and master in keep:
+            links.append(lines[at:block_end])
+        at = block_end
+    kept = ["$Periodic", str(len(links))] + [line for link in links for line in link] + ["$EndPeriodic"]
+    lines[start:end + 1] = kept if links else []
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
 
 
 # case.pro.
@@ -247,9 +302,23 @@ def solve(case, scratch, resolution="Magnetostatics", post="NodePotentials",
     where, areas, elements = mesh(case, scratch)
     coils = write_case_pro(case, areas, scratch)
     figures = resolution == "Magnetostatics"
-    run(["getdp", "case.pro", "-msh", "case.msh", "-msh_scaling", "0.001",
-         "-solve", resolution, "-pos", post] + (["Figures"] if figures else []) +
-        ["-v", "2", "-ksp_type", "preonly", "-pc_type", "lu"], scratch)
+    command = (["getdp", "case.pro", "-msh", "case.msh", "-msh_scaling", "0.001",
+                "-solve", resolution, "-pos", post] + (["Figures"] if figures else []) +
+               ["-v", "2", "-ksp_type", "preonly", "-pc_type", "lu"])
+    formulation = "boundaries_axisymmetric.pro" if case.axisymmetric else "boundaries_planar.pro"
+    outputs = [table]
+    if figures:
+        outputs.append("energy.txt")
+        if not case.axisymmetric:
+            outputs += [f"flux_{t}.txt" for t in coils]
+            if case.force_on:
+                outputs += ["force.txt", "torque.txt"]
+        outputs += [f"b_{k}.txt" for k in range(len(case.points))]
+    # GETDP_CACHE keeps each solve's files under a digest of what made it.
+    cached(lambda: command + [read_text(os.path.join(scratch, name))
+                              for name in ("case.pro", "case.msh")] +
+           [read_text(os.path.join(HERE, formulation))],
+           outputs, scratch, lambda: run(command, scratch).stdout)
     solution = Solution()
     solution.seconds = time.monotonic() - started
     solution.nodes, solution.elements = len(where), elements
@@ -413,7 +482,19 @@ def solve_in_scratch(case, **options):
             ours = None
             if PROGRAMS and not options:
                 ours = solve_with_sheetsolve(case, scratch)
-                apart = largest_apart(matched(ours.potentials, theirs.potentials))
+                reference = theirs
+                if case.axisymmetric and case.shell:
+                    # GetDP's own shell takes the nodal value as A_phi in the
+                    # mapped space, sheetsolve the flux function over the
+                    # mesh's radius: two discretisations of one map. The same
+                    # system as sheetsolve's is GetDP's TensorShell.
+                    CHECKS.bound(f"{case.name}: sheetsolve's node potentials against GetDP's "
+                                 f"own shell (A_phi in the mapped space)",
+                                 largest_apart(matched(ours.potentials, theirs.potentials)), 1e-2,
+                                 side="both")
+                    reference = solve(case, scratch, resolution="TensorShell",
+                                      post="NodeTensorShell", table="tensor_shell.txt")
+                apart = largest_apart(matched(ours.potentials, reference.potentials))
                 CHECKS.bound(f"{case.name}: sheetsolve's node potentials against GetDP's", apart,
                              1e-6, side="both")
         SOLVED[key] = (theirs, ours)
