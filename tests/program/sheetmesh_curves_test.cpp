@@ -77,8 +77,9 @@ TEST(SheetMeshCurves, WritesModelBndFromEveryEncoding) {
   }
 }
 
-// ---- a hand-made mesh: two squares, curves below and above, the sides
-// periodic by a translation (master left, slave right; in no physical curve)
+// ---- a hand-made mesh: two squares, curves below, above and at the sides
+// (those without names), the sides periodic by a translation (master left,
+// slave right)
 
 const std::string kNames =
     "$PhysicalNames\n3\n1 1 \"bottom\"\n1 2 \"top\"\n2 3 \"iron\"\n$EndPhysicalNames\n";
@@ -88,19 +89,22 @@ const std::string kTwoSquares = "$MeshFormat\n2.2 0 8\n$EndMeshFormat\n" + kName
                                 "$Nodes\n7\n"
                                 "1 0 0 0\n2 1 0 0\n3 2 0 0\n4 0 1 0\n5 1 1 0\n6 2 1 0\n7 5 5 0\n"
                                 "$EndNodes\n"
-                                "$Elements\n6\n"
+                                "$Elements\n8\n"
                                 "1 1 2 1 1 1 2\n"
                                 "2 1 2 1 1 2 3\n"
                                 "3 1 2 2 3 5 4\n"
                                 "4 1 2 2 3 6 5\n"
                                 "5 3 2 3 1 1 2 5 4\n"
                                 "6 3 2 3 1 2 3 6 5\n"
+                                "7 1 2 4 4 4 1\n"
+                                "8 1 2 5 2 3 6\n"
                                 "$EndElements\n" +
                                 kPeriodic;
 
 std::string TwoSquaresBoundary(const std::string& translation = "2") {
   return Crlf(
-      "Boundary curves of squares.msh\nCurves,2\n1,2,bottom\n1,2\n2,3\n2,2,top\n5,4\n6,5\n"
+      "Boundary curves of squares.msh\nCurves,4\n1,2,bottom\n1,2\n2,3\n2,2,top\n5,4\n6,5\n"
+      "4,1,curve 4\n4,1\n5,1,curve 5\n3,6\n"
       "Periodic,1\n2,2,4,1,0,0,1," +
       translation + ",0\n3,1\n6,4\nEnd\n");
 }
@@ -124,8 +128,8 @@ TEST(SheetMeshCurves, WritesTheCurvesInTheirElementsDirectionAndTheMapInMillimet
       // A curve entity in two physical curves gives its edges to both; MSH
       // 2.2 writes its lines once per group.
       {"a curve in two groups",
-       Replace(Replace(kTwoSquares, "$Elements\n6\n", "$Elements\n7\n"), "2 1 2 1 1 2 3\n",
-               "2 1 2 1 1 2 3\n7 1 2 2 1 2 3\n"),
+       Replace(Replace(kTwoSquares, "$Elements\n8\n", "$Elements\n9\n"), "2 1 2 1 1 2 3\n",
+               "2 1 2 1 1 2 3\n9 1 2 2 1 2 3\n"),
        {},
        Replace(TwoSquaresBoundary(), "2,2,top\r\n", "2,3,top\r\n2,3\r\n")},
       {"$Periodic before the nodes",
@@ -166,7 +170,7 @@ TEST(SheetMeshCurves, PutsModelBndBesideTheOutput) {
     dir.Write("squares.msh", kTwoSquares);
     const RunResult run = Mesh(dir, {"-v", "-o", c.output, "squares.msh"});
     ASSERT_EQ(run.exit_status, 0) << run.standard_error;
-    EXPECT_NE(run.standard_error.find("\n  wrote " + c.boundary + ": 2 curves, 1 periodic pair"),
+    EXPECT_NE(run.standard_error.find("\n  wrote " + c.boundary + ": 4 curves, 1 periodic pair"),
               std::string::npos)
         << run.standard_error;
     EXPECT_EQ(dir.Read(c.boundary), TwoSquaresBoundary());
@@ -218,11 +222,13 @@ TEST(SheetMeshCurves, AFailureLeavesTheOldFilesAsTheyWere) {
 // ---- --sheet: Bnd.csv ------------------------------------------------------
 
 TEST(SheetMeshCurves, SheetWritesBndCsvOnlyWhereThereIsNone) {
-  // The periodic sides are in no physical curve: both curves are "zero".
+  // The periodic sides are physical curves: a periodic row each; the rest
+  // "zero".
   TempDir dir;
   dir.Write("squares.msh", kTwoSquares);
   ASSERT_EQ(Mesh(dir, {"--sheet", "squares.msh"}).exit_status, 0);
-  EXPECT_EQ(dir.Read("Bnd.csv"), Crlf("Curve,Condition,Values\nbottom,zero\ntop,zero\n"));
+  EXPECT_EQ(dir.Read("Bnd.csv"), Crlf("Curve,Condition,Values\nbottom,zero\ntop,zero\n"
+                                           "curve 4,periodic,curve 5\ncurve 5,periodic,curve 4\n"));
 
   const std::string mine = "my own conditions\r\n";
   for (const bool verbose : {false, true}) {
@@ -243,15 +249,15 @@ TEST(SheetMeshCurves, SheetWritesBndCsvOnlyWhereThereIsNone) {
                                                      "squares.msh"}));
   }
 
-  // Periodic curves without physical curves: Model.bnd, but no rows.
+  // Periodic curves without physical curves: no condition can name them,
+  // so no Model.bnd and no rows.
   TempDir periodic_only;
-  std::string mesh = Replace(kTwoSquares, "$Elements\n6\n", "$Elements\n2\n");
+  std::string mesh = Replace(kTwoSquares, "$Elements\n8\n", "$Elements\n2\n");
   mesh = Replace(mesh, "1 1 2 1 1 1 2\n2 1 2 1 1 2 3\n3 1 2 2 3 5 4\n4 1 2 2 3 6 5\n", "");
+  mesh = Replace(mesh, "7 1 2 4 4 4 1\n8 1 2 5 2 3 6\n", "");
   periodic_only.Write("squares.msh", mesh);
   ASSERT_EQ(Mesh(periodic_only, {"--sheet", "squares.msh"}).exit_status, 0);
-  EXPECT_EQ(periodic_only.Read("Model.bnd"),
-            Crlf("Boundary curves of squares.msh\nCurves,0\nPeriodic,1\n2,2,4,1,0,0,1,2,0\n3,1\n"
-                 "6,4\nEnd\n"));
+  EXPECT_FALSE(periodic_only.Exists("Model.bnd"));
   EXPECT_FALSE(periodic_only.Exists("Bnd.csv"));
 }
 
@@ -297,39 +303,40 @@ TEST(SheetMeshCurves, RefusesCurvesAndPairsItCannotWrite) {
        "curve by its name; give each physical curve a name of its own"},
       {"a node off the map", "squares.msh",
        Replace(kTwoSquares, "Affine 1 0 0 2 0", "Affine 1 0 0 2.5 0"),
-       ":34:1: periodic curve 2 (master curve 4): node 3 at (2, 0) mm lies 0.5 mm from (2.5, 0) "
+       ":36:1: periodic curve 2 (master curve 4): node 3 at (2, 0) mm lies 0.5 mm from (2.5, 0) "
        "mm, where the map puts its master node 1 at (0, 0) mm, more than 1e-09 of the model's "
        "size 2 mm"},
       {"a node just beyond the tolerance", "squares.msh",
        Replace(kTwoSquares, "6 2 1 0\n", "6 2 1.0000000025 0\n"),
-       ":35:1: periodic curve 2 (master curve 4): node 6 at (2, 1.0000000025) mm lies "
+       ":37:1: periodic curve 2 (master curve 4): node 6 at (2, 1.0000000025) mm lies "
        "2.4999999848063226e-09 mm from (2, 1) mm, where the map puts its master node 4 at (0, "
        "1) mm, more than 1e-09 of the model's size 2 mm"},
       {"curves of different node counts", "squares.msh",
-       Replace(kTwoSquares, "6 4\n$End", "6 1\n$End"),
-       ":31:1: periodic curve 2 (master curve 4): the curves have different node counts, 2 and "
-       "1: a periodic curve's nodes pair off one to one with its master's"},
+       Replace(Replace(kTwoSquares, "$Elements\n8\n", "$Elements\n9\n"), "8 1 2 5 2 3 6\n",
+               "8 1 2 5 2 3 6\n9 1 2 5 2 6 7\n"),
+       ":34:1: periodic curve 2 (master curve 4): the curves have different node counts, 3 and "
+       "2: a periodic curve's nodes pair off one to one with its master's"},
       {"a periodic node of no element", "squares.msh",
        Replace(kTwoSquares, "6 4\n$End", "7 4\n$End"),
-       ":35:1: periodic curve 2 (master curve 4): node 7 is a node of no triangle or "
+       ":37:1: periodic curve 2 (master curve 4): node 7 is a node of no triangle or "
        "quadrilateral"},
       {"a periodic node not in $Nodes", "squares.msh",
        Replace(kTwoSquares, "6 4\n$End", "6 99\n$End"),
-       ":35:1: periodic curve 2 (master curve 4): master node 99 is not in $Nodes"},
+       ":37:1: periodic curve 2 (master curve 4): master node 99 is not in $Nodes"},
       {"a pair without its map", "squares.msh",
        Replace(kTwoSquares, "Affine 1 0 0 2 0 1 0 0 0 0 1 0 0 0 0 1\n", ""),
-       ":31:1: periodic curve 2 (master curve 4) comes without its affine map: sheetmesh needs "
+       ":33:1: periodic curve 2 (master curve 4) comes without its affine map: sheetmesh needs "
        "the map from master to slave (Periodic Curve {...} = {...} Translate {...} or Rotate "
        "{...})"},
       {"2.2: an affine line of 15 values", "squares.msh",
        Replace(kTwoSquares, "0 0 0 1\n2\n3 1", "0 0 1\n2\n3 1"),
-       ":32:37: expected an affine value of periodic link 1, found a line end"},
+       ":34:37: expected an affine value of periodic link 1, found a line end"},
       {"2.2: neither Affine nor a count", "squares.msh",
        Replace(kTwoSquares, "Affine 1 0", "Afine 1 0"),
-       ":32:1: expected \"Affine\" or the number of node pairs of periodic link 1, found "
+       ":34:1: expected \"Affine\" or the number of node pairs of periodic link 1, found "
        "\"Afine\""},
       {"a second $Periodic", "squares.msh", kTwoSquares + "$Periodic\n0\n$EndPeriodic\n",
-       ":37:1: a second $Periodic section"},
+       ":39:1: a second $Periodic section"},
       {"4.1: a node off the turned map", "periodic_curves-41a.msh",
        Replace(sector, turn, "1 4 2\n16 1 0 0 -1.5 0 1 0 1 0 0 1 0 0 0 0 1\n"),
        ":170:1: periodic curve 4 (master curve 2): node 4 at (1, 1) mm lies 0.5 mm from (0.5, 1) "
