@@ -7,8 +7,8 @@
 #include "common/file_open.h"
 #include "common/text_source.h"
 #include "formats/boundary_sheet.h"
-#include "formats/model_boundary_reader.h"
 #include "formats/file_names.h"
+#include "formats/model_boundary_reader.h"
 
 namespace sheet {
 namespace {
@@ -95,8 +95,8 @@ void ReadBoundaryInputs(SolverModel& model) {
                    " gives conditions on the mesh's named curves: sheetmesh writes it beside "
                    "Model.msh from the Gmsh mesh's physical curves"});
   }
-  const ModelBoundary read = ReadModelBoundaryFile(
-      kModelBoundaryName, static_cast<std::uint32_t>(model.nodes.size()));
+  const ModelBoundary read =
+      ReadModelBoundaryFile(kModelBoundaryName, static_cast<std::uint32_t>(model.nodes.size()));
   NamedBoundary& boundary = model.boundary;
   boundary.file = kModelBoundaryName;
   for (const BoundaryCurve& curve : read.curves) {
@@ -113,8 +113,8 @@ void ReadBoundaryInputs(SolverModel& model) {
     const PeriodicMap& m = pair.map;
     curves.map = {m.a11, m.a12, m.a21, m.a22, m.t1 / 1000, m.t2 / 1000};
     for (const PeriodicNodePair& nodes : pair.nodes) {
-      curves.nodes.push_back(
-          {static_cast<std::int32_t>(nodes.slave) - 1, static_cast<std::int32_t>(nodes.master) - 1});
+      curves.nodes.push_back({static_cast<std::int32_t>(nodes.slave) - 1,
+                              static_cast<std::int32_t>(nodes.master) - 1});
     }
   }
 }

@@ -75,8 +75,9 @@ std::string ConditionsLine(const SolveSummary& summary) {
     if (!condition.values.empty()) {
       const bool tie = condition.condition == BoundaryCondition::periodic ||
                        condition.condition == BoundaryCondition::anti_periodic;
-      line += (tie ? " with " : condition.condition == BoundaryCondition::open ? " shell region "
-                                                                               : " ") +
+      line += (tie                                              ? " with "
+               : condition.condition == BoundaryCondition::open ? " shell region "
+                                                                : " ") +
               condition.values;
     }
     line += " (" + std::to_string(condition.nodes) + " nodes)";

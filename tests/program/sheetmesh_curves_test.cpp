@@ -228,7 +228,7 @@ TEST(SheetMeshCurves, SheetWritesBndCsvOnlyWhereThereIsNone) {
   dir.Write("squares.msh", kTwoSquares);
   ASSERT_EQ(Mesh(dir, {"--sheet", "squares.msh"}).exit_status, 0);
   EXPECT_EQ(dir.Read("Bnd.csv"), Crlf("Curve,Condition,Values\nbottom,zero\ntop,zero\n"
-                                           "curve 4,periodic,curve 5\ncurve 5,periodic,curve 4\n"));
+                                      "curve 4,periodic,curve 5\ncurve 5,periodic,curve 4\n"));
 
   const std::string mine = "my own conditions\r\n";
   for (const bool verbose : {false, true}) {

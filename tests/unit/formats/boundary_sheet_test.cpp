@@ -58,8 +58,9 @@ TEST(BoundarySheet, NamesWhatIsWrong) {
     std::string reason;
   };
   const Case cases[] = {
-      {"an empty file", "", "Bnd.csv:1:1: the sheet is empty: expected a header line, then a row "
-                            "for each curve"},
+      {"an empty file", "",
+       "Bnd.csv:1:1: the sheet is empty: expected a header line, then a row "
+       "for each curve"},
       {"a header alone", "Curve,Condition\n",
        "Bnd.csv:2:1: the sheet has no rows: expected a row for each curve after the header line"},
       {"a misspelt condition", "h\nleft,antiperiodic,right\n",
