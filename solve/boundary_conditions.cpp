@@ -440,6 +440,19 @@ BoundarySetUp SetUpBoundary(const SolverModel& model, const NodeElements& node_e
       setup.constraints.Hold(n);
   }
   if (const auto conflict = setup.constraints.Resolve()) FailConflict(model, *conflict);
+  if (model.boundary_sheet) {
+    bool referenced = false;
+    for (std::size_t node = 0; node < node_count && !referenced; ++node) {
+      const auto n = static_cast<std::int32_t>(node);
+      referenced = setup.constraints.fixed(n) && !node_elements.of(n).empty();
+    }
+    if (!referenced) {
+      FatalExit({model.boundary_sheet->file, 0, 0,
+                 "no condition holds the potential anywhere: every curve is free or tied, so "
+                 "the field leaves the potential's level open; hold a curve at zero, or give it "
+                 "a prescribed potential"});
+    }
+  }
   return setup;
 }
 

@@ -12,14 +12,18 @@ int main(int argc, char** argv) {
   sheet::ProgramOptions options;
   const sheet::ProgramDescription program = sheet::SolveProgram(solve);
   if (auto done = sheet::ParseProgramOptions(argc, argv, program, options)) return *done;
-  std::string totals;
+  std::string totals, conditions;
   try {
     const int status = sheet::RunProgram("sheetsolve", options, [&] {
       sheet::SolveReport report = sheet::RunSolve(solve, options.verbose);
       totals = std::move(report.totals);
+      conditions = std::move(report.conditions);
       return report.summary;
     });
-    if (status == 0 && options.verbose) sheet::PrintProgramLine("sheetsolve", totals);
+    if (status == 0 && options.verbose) {
+      sheet::PrintProgramLine("sheetsolve", totals);
+      if (!conditions.empty()) sheet::PrintProgramLine("sheetsolve", conditions);
+    }
     return status;
   } catch (const sheet::ModelUsageError& error) {
     sheet::PrintProgramLine("sheetsolve",

@@ -112,7 +112,7 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
                    Fixed(seconds, 2) + " s; stored energy " + Shortest(result.stored_energy) +
                    (model.axisymmetric ? " J" : " J/m");
   report.totals = TotalsLine(summary, model.axisymmetric);
-  if (!summary.conditions.empty()) report.totals += "\n" + ConditionsLine(summary);
+  if (!summary.conditions.empty()) report.conditions = ConditionsLine(summary);
   return report;
 }
 

@@ -9,10 +9,11 @@
 namespace sheet {
 
 // What -v prints after the solve: its summary line, then the totals of the
-// summary table.
+// summary table, then (with a boundary sheet) the conditions used.
 struct SolveReport {
   std::string summary;
   std::string totals;
+  std::string conditions;  // empty without a boundary sheet
 };
 
 // Solves in the working directory. With `verbose`, each Newton step's line
