@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "common/fatal_exit.h"
 #include "common/file_open.h"
@@ -95,10 +96,14 @@ void ReadBoundaryInputs(SolverModel& model) {
                    " gives conditions on the mesh's named curves: sheetmesh writes it beside "
                    "Model.msh from the Gmsh mesh's physical curves"});
   }
-  const ModelBoundary read =
-      ReadModelBoundaryFile(kModelBoundaryName, static_cast<std::uint32_t>(model.nodes.size()));
-  NamedBoundary& boundary = model.boundary;
-  boundary.file = kModelBoundaryName;
+  model.boundary = ToNamedBoundary(
+      ReadModelBoundaryFile(kModelBoundaryName, static_cast<std::uint32_t>(model.nodes.size())),
+      kModelBoundaryName);
+}
+
+NamedBoundary ToNamedBoundary(const ModelBoundary& read, std::string file) {
+  NamedBoundary boundary;
+  boundary.file = std::move(file);
   for (const BoundaryCurve& curve : read.curves) {
     NamedCurve& named = boundary.curves.emplace_back();
     named.name = curve.name;
@@ -117,6 +122,7 @@ void ReadBoundaryInputs(SolverModel& model) {
                               static_cast<std::int32_t>(nodes.master) - 1});
     }
   }
+  return boundary;
 }
 
 }  // namespace sheet

@@ -4,6 +4,9 @@
 // a dimension the solve is asked for).
 #pragma once
 
+#include <string>
+
+#include "formats/model_boundary.h"
 #include "formats/solver_input_reader.h"
 #include "solve/solver_model.h"
 
@@ -18,5 +21,9 @@ SolverModel BuildSolverModel(const SolverInput& input, bool axisymmetric);
 // model's outer boundary held at zero. FatalExit on a fault in either file,
 // or when Bnd.csv has no Model.bnd beside it.
 void ReadBoundaryInputs(SolverModel& model);
+
+// Model.bnd as read (formats/model_boundary.h) into the model's named
+// curves and periodic node pairs: nodes from 0, lengths in metres.
+NamedBoundary ToNamedBoundary(const ModelBoundary& read, std::string file);
 
 }  // namespace sheet
