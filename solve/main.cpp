@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
       return report.summary;
     });
     if (status == 0 && options.verbose) {
-      sheet::PrintProgramLine("sheetsolve", totals);
+      if (!totals.empty()) sheet::PrintProgramLine("sheetsolve", totals);
       if (!conditions.empty()) sheet::PrintProgramLine("sheetsolve", conditions);
     }
     return status;

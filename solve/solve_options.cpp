@@ -81,6 +81,12 @@ ProgramDescription SolveProgram(SolveRunOptions& options) {
                [&options](const std::string& text) {
                  return TakeRegionList(text, options.force_on);
                }},
+              {"--check",
+               "",
+               "read the solver files and the boundary sheet and check the model and its "
+               "conditions as a solve would, then stop: nothing is solved or written",
+               {},
+               SetsFlag(options.check)},
           },
       .verbose_help =
           "say on standard error where a failure is, or each Newton step, a "

@@ -15,6 +15,9 @@ struct SolveRunOptions {
   int max_iterations = 50;
   // Each --force-on: the region numbers of a group, as the user knows them.
   std::vector<std::vector<std::int32_t>> force_on;
+  // --check: the model and its boundary conditions checked, nothing solved
+  // or written.
+  bool check = false;
 };
 
 // A usage error that only the model shows: a region number of --force-on

@@ -99,6 +99,18 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
   options.verbose = verbose;
   options.report = [](std::string_view line) { PrintProgramLine("sheetsolve", std::string(line)); };
   const MagnetostaticProblem problem(model);
+  if (run.check) {
+    SolveReport report;
+    report.summary = "checked " + std::to_string(model.nodes.size()) + " nodes and " +
+                     std::to_string(model.elements.size()) +
+                     " elements: the model and its conditions are ready to solve";
+    SolveSummary conditions;
+    conditions.conditions = problem.boundary().applied;
+    conditions.sectors = problem.boundary().sectors;
+    conditions.sector_angle = problem.boundary().sector_angle;
+    if (!conditions.conditions.empty()) report.conditions = ConditionsLine(conditions);
+    return report;
+  }
   const SolveResult result = SolveMagnetostatics(problem, options);
   const SolveSummary summary = SummariseSolve(problem, result, groups);
   WriteResultFiles(model, result, summary);

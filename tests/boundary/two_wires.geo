@@ -6,15 +6,17 @@
 //
 // Physical surfaces: 1 the wire at x = d/2 ("wire go"), 2 the wire at
 // x = -d/2 ("wire return"), 3 the air disk, 4 the annulus ("shell").
-// Physical curve 11 "rim", the circle r = R2. Mesh size h at the wires,
-// h_air at R1 and R2; quads = 1 recombines the mesh into quadrilaterals.
-DefineConstant[a = 2, d = 20, h = 0.4, h_air = 2.5, quads = 0];
-R1 = 1.5 * d; R2 = 3 * d;
+// Physical curve 11 "rim", the circle r = R2 = rim d. Mesh size h at the
+// wires, h_air at R1, h_rim at R2; quads = 1 recombines the mesh into
+// quadrilaterals. (A larger rim, with a coarser h_rim, makes the large air
+// box that bench/boundary_bench holds against the shell.)
+DefineConstant[a = 2, d = 20, h = 0.4, h_air = 2.5, quads = 0, rim = 3, h_rim = 2.5];
+R1 = 1.5 * d; R2 = rim * d;
 Point(1) = {0, 0, 0, h_air};
 // Circles: the two wires, then R1 and R2 about the origin.
 centres[] = {d / 2, -d / 2, 0, 0};
 radii[] = {a, a, R1, R2};
-sizes[] = {h, h, h_air, h_air};
+sizes[] = {h, h, h_air, h_rim};
 For k In {0 : 3}
   c = newp;
   Point(c) = {centres[k], 0, 0, sizes[k]};

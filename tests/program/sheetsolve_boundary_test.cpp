@@ -90,6 +90,30 @@ TEST(SheetsolveBoundary, SolvesTheSheetsConditionsAndSaysWhichItUsed) {
   EXPECT_NEAR(SummaryValue(summary, "total", 5), energy, 1e-12 * energy);
 }
 
+// --check reads and checks as the solve does, and writes nothing.
+TEST(SheetsolveBoundary, CheckWritesNothing) {
+  TempDir dir;
+  Prepare(dir,
+          "Curve,Condition\r\nbottom,zero\r\ntop,prescribed,0,0,-0.5\r\nleft,periodic,right\r\n");
+  const std::vector<std::string> before = dir.List();
+  const RunResult check = RunIn(dir.path(), SHEETSOLVE_PATH, {"-v", "--check"});
+  EXPECT_EQ(check.exit_status, 1);
+  EXPECT_EQ(check.standard_error,
+            "sheetsolve: Bnd.csv:4:15: curve \"left\" is \"periodic\" with \"right\", but its "
+            "node 1 at (0, 0) mm has no partner there: mesh the two curves with Gmsh's Periodic "
+            "Curve, so that their nodes correspond\n");
+  dir.Write(
+      "Bnd.csv",
+      "Curve,Condition\r\nbottom,zero\r\ntop,prescribed,0,0,-0.5\r\nleft,free\r\nright,free\r\n");
+  const RunResult good = RunIn(dir.path(), SHEETSOLVE_PATH, {"-v", "--check"});
+  EXPECT_EQ(good.exit_status, 0);
+  EXPECT_EQ(good.standard_error,
+            "sheetsolve: checked 15 nodes and 8 elements: the model and its conditions are ready "
+            "to solve\nsheetsolve: boundary: bottom zero (5 nodes), top prescribed 0;0;-0.5 (5 "
+            "nodes), left free (3 nodes), right free (3 nodes)\n");
+  EXPECT_EQ(dir.List(), before);
+}
+
 // Model.bnd alone changes nothing: without Bnd.csv the outer boundary is
 // held at zero, byte for byte as without the file.
 TEST(SheetsolveBoundary, ModelBndWithoutASheetChangesNothing) {
@@ -154,6 +178,9 @@ TEST(SheetsolveBoundary, RefusesWhatItCannotUseAndKeepsTheEarlierResults) {
     const RunResult solve = RunIn(dir.path(), SHEETSOLVE_PATH, {"-v"});
     EXPECT_EQ(solve.exit_status, 1);
     EXPECT_EQ(solve.standard_error, "sheetsolve: " + c.message + "\n");
+    const RunResult check = RunIn(dir.path(), SHEETSOLVE_PATH, {"-v", "--check"});
+    EXPECT_EQ(check.exit_status, 1);
+    EXPECT_EQ(check.standard_error, "sheetsolve: " + c.message + "\n");
     for (std::size_t k = 0; k < kResults.size(); ++k) {
       EXPECT_EQ(dir.Read(kResults[k]), earlier[k]) << kResults[k];
     }
