@@ -104,7 +104,16 @@ class SheetRows {
   long line_ = 0;
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built by appending: GCC 12 warns of an overlap (-Wrestrict) that is not
+// there in "\"" + std::string(text).
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 
 std::string ConditionList() {
   std::string list;

@@ -148,7 +148,13 @@ double Real(const BoundaryLines& lines, const Field& field, const std::string& w
 void Keyword(const BoundaryLines& lines, const Field& field, std::string_view keyword,
              const std::string& after) {
   if (field.text != keyword) {
-    lines.FailExpected(field, "\"" + std::string(keyword) + "\"" + after);
+    // Appended piece by piece: GCC 12 warns of an overlap (-Wrestrict) that
+    // is not there in "\"" + std::string(keyword).
+    std::string expected = "\"";
+    expected += keyword;
+    expected += '"';
+    expected += after;
+    lines.FailExpected(field, expected);
   }
 }
 

@@ -100,8 +100,15 @@ std::vector<PeriodicCurvePair> ConvertPeriodicPairs(const GmshPeriodic& periodic
       const double y = a[4] * master.x + a[5] * master.y + a[6] * master.z + a[7];
       const double apart = std::hypot(slave.x - x, slave.y - y);
       if (!(apart <= tolerance)) {
+        // Appended piece by piece: GCC 12 warns of an overlap (-Wrestrict)
+        // that is not there in "(" + Shortest(...).
         const auto at = [scale](double u, double v) {
-          return "(" + Shortest(u * scale) + ", " + Shortest(v * scale) + ") mm";
+          std::string text = "(";
+          text += Shortest(u * scale);
+          text += ", ";
+          text += Shortest(v * scale);
+          text += ") mm";
+          return text;
         };
         cursor.FailAt(tie.place, Pair(link) + ": node " + std::to_string(tie.slave) + " at " +
                                      at(slave.x, slave.y) + " lies " + Shortest(apart * scale) +

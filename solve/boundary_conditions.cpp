@@ -29,7 +29,16 @@ std::string NodeAt(const SolverModel& model, std::int32_t node) {
   return "node " + std::to_string(std::int64_t{node} + 1) + " at " + Millimetres(at.x, at.y);
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built by appending: GCC 12 warns of an overlap (-Wrestrict) that is not
+// there in "\"" + std::string(text).
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 
 [[noreturn]] void FailOverlap(const SolverModel& model, const OverlappingSide& side) {
   FatalExit({model.files.elements, 0, 0,
