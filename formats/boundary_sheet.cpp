@@ -9,6 +9,7 @@
 #include "common/fatal_exit.h"
 #include "common/found_text.h"
 #include "common/int_field.h"
+#include "common/quoted_text.h"
 #include "common/real_field.h"
 #include "formats/spreadsheet_habits.h"
 
@@ -103,17 +104,6 @@ class SheetRows {
   std::string file_;
   long line_ = 0;
 };
-
-// Built by appending: GCC 12 warns of an overlap (-Wrestrict) that is not
-// there in "\"" + std::string(text).
-std::string Quoted(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
-  quoted += text;
-  quoted += '"';
-  return quoted;
-}
 
 std::string ConditionList() {
   std::string list;

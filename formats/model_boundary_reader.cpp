@@ -11,6 +11,7 @@
 #include "common/fatal_exit.h"
 #include "common/file_open.h"
 #include "common/found_text.h"
+#include "common/quoted_text.h"
 #include "formats/model_boundary_writer.h"
 
 namespace sheet {
@@ -148,13 +149,7 @@ double Real(const BoundaryLines& lines, const Field& field, const std::string& w
 void Keyword(const BoundaryLines& lines, const Field& field, std::string_view keyword,
              const std::string& after) {
   if (field.text != keyword) {
-    // Appended piece by piece: GCC 12 warns of an overlap (-Wrestrict) that
-    // is not there in "\"" + std::string(keyword).
-    std::string expected = "\"";
-    expected += keyword;
-    expected += '"';
-    expected += after;
-    lines.FailExpected(field, expected);
+    lines.FailExpected(field, Quoted(keyword) + after);
   }
 }
 

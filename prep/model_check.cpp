@@ -12,6 +12,7 @@
 #include "common/line_buffer.h"
 #include "common/output_file.h"
 #include "common/output_target.h"
+#include "common/quoted_text.h"
 #include "common/text_reader.h"
 #include "common/text_source.h"
 #include "formats/file_names.h"
@@ -23,12 +24,6 @@
 
 namespace sheet {
 namespace {
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  quoted.append(text).append("\"");
-  return quoted;
-}
 
 std::string RowName(std::size_t r) { return "region row " + std::to_string(r + 1); }
 

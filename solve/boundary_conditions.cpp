@@ -13,6 +13,7 @@
 #include "common/closest_word.h"
 #include "common/fatal_exit.h"
 #include "common/format_number.h"
+#include "common/quoted_text.h"
 #include "fem/boundary_loops.h"
 #include "fem/boundary_sides.h"
 #include "solve/message_numbers.h"
@@ -27,17 +28,6 @@ constexpr double kCircleTolerance = 1e-6;
 std::string NodeAt(const SolverModel& model, std::int32_t node) {
   const PlanePoint& at = model.nodes[static_cast<std::size_t>(node)];
   return "node " + std::to_string(std::int64_t{node} + 1) + " at " + Millimetres(at.x, at.y);
-}
-
-// Built by appending: GCC 12 warns of an overlap (-Wrestrict) that is not
-// there in "\"" + std::string(text).
-std::string Quoted(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
-  quoted += text;
-  quoted += '"';
-  return quoted;
 }
 
 [[noreturn]] void FailOverlap(const SolverModel& model, const OverlappingSide& side) {

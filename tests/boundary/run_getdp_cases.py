@@ -45,7 +45,6 @@ meshes and GetDP's solves for a later run (the Windows build's).
 
 import math
 import os
-import struct
 import shutil
 import subprocess
 import sys
@@ -55,7 +54,8 @@ import time
 import gmsh
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "getdp"))
-from compare_with_getdp import cached, read_text  # noqa: E402
+from compare_with_getdp import (cached, read_model_nodes, read_node_results,  # noqa: E402
+                                read_node_table, read_text)
 
 SKIPPED = 77
 MU0 = 4e-7 * math.pi
@@ -275,17 +275,6 @@ def write_case_pro(case, areas, scratch):
     return coils
 
 
-def read_node_table(path):
-    with open(path) as f:
-        lines = f.read().split("\n")
-    count = int(lines[0])
-    values = {}
-    for line in lines[1:1 + count]:
-        tag, value = line.split()
-        values[int(tag)] = float(value)
-    return values
-
-
 def read_numbers(path):
     """The numbers of a Format Table line, less the leading 0 (OnGlobal) or
     the point's coordinates (OnPoint: the element's tag... and x y z)."""
@@ -402,31 +391,6 @@ def write_sheets(case, scratch):
     for name, lines in (("Ana.csv", ana), ("Prop.csv", prop), ("Bnd.csv", bnd)):
         with open(os.path.join(scratch, name), "w") as f:
             f.write("\n".join(lines) + "\n")
-
-
-def read_node_results(path):
-    """at-nresl-struct.tmp: 16-byte records of an int32 node number, 4 bytes
-    of fill and the potential; node 0 ends them."""
-    with open(path, "rb") as f:
-        data = f.read()
-    values = {}
-    for offset in range(0, len(data), 16):
-        number, value = struct.unpack_from("<i4xd", data, offset)
-        if number == 0:
-            break
-        values[number] = value
-    return values
-
-
-def read_model_nodes(path):
-    with open(path) as f:
-        lines = f.read().splitlines()
-    start = lines.index("Nodes") + 1
-    nodes = {}
-    for line in lines[start:lines.index("End of nodes")]:
-        number, x, y, _ = line.split(",")
-        nodes[int(number)] = (float(x), float(y))
-    return nodes
 
 
 def solve_with_sheetsolve(case, scratch):
