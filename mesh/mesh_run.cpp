@@ -57,11 +57,13 @@ class StaleFile {
     if (held.error != OpenError::none && held.error != OpenError::not_found) {
       FatalExit({name_, 0, 0, "cannot remove: " + held.reason});
     }
+    // Windows only checks that the file is free, and keeps no descriptor.
+    there_ = held.error == OpenError::none;
     held_fd_ = held.fd;
   }
   void Remove() {
-    if (held_fd_ < 0) return;
-    CloseHeld();
+    if (!there_) return;
+    if (held_fd_ >= 0) CloseHeld();
     RemoveFile(name_.c_str());
   }
 
@@ -69,6 +71,7 @@ class StaleFile {
   void CloseHeld();
 
   std::string name_;
+  bool there_ = false;
   int held_fd_ = -1;
 };
 

@@ -115,6 +115,31 @@ TEST(BoundaryConditions, UniformFieldsAreExact) {
   }
 }
 
+// Axisymmetric, a prescribed value is the flux function 2 pi r A_phi: the
+// nodes of the sides carry it exactly, and A_phi = 0 on the axis.
+TEST(BoundaryConditions, AxisymmetricPrescribedIsTheFluxFunction) {
+  for (const double x0 : {0.0, 0.01}) {
+    SCOPED_TRACE(x0 == 0 ? "from the axis" : "off the axis");
+    GridModel made = AirGrid({.nx = 4, .ny = 4, .x0 = x0, .width = 0.04, .height = 0.04},
+                             "h\nbottom,prescribed,0.001,0.02,0\nright,prescribed,0.001,0.02,0\n"
+                             "top,prescribed,0.001,0.02,0\nleft,prescribed,0.001,0.02,0\n",
+                             {0});
+    made.model.axisymmetric = true;
+    const SolveResult result = testing::Solve(made.model);
+    for (const NamedCurve& curve : made.model.boundary.curves) {
+      for (const auto& edge : curve.edges) {
+        const auto node = static_cast<std::size_t>(edge[0]);
+        const double x = made.model.nodes[node].x;
+        if (x == 0) {
+          EXPECT_EQ(result.potential[node], 0.0);
+          continue;
+        }
+        EXPECT_NEAR(FluxFunction(made.model, result, node), 0.001 + 0.02 * x, 1e-15);
+      }
+    }
+  }
+}
+
 // A strip between zero lines, a coil in it every `period`: the whole of two
 // periods with periodic ends, and one period with periodic ends, or half a
 // period with anti-periodic ones (the second coil's current the first's
