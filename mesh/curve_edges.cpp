@@ -23,7 +23,8 @@ void CurveEdges::Prepare(const GmshNodeTable& nodes, std::uint32_t node_count) {
       if (numbers[0] == 0 || numbers[1] == 0 || numbers[0] == numbers[1]) {
         sides_.push_back({});
       } else {
-        const auto [found, added] = side_index_.try_emplace(Key(numbers[0], numbers[1]), index);
+        const auto [found, added] =
+            side_index_.try_emplace(UndirectedEdgeKey(numbers[0], numbers[1]), index);
         if (added) {
           sides_.push_back({});
           on_curve_[numbers[0]] = true;
@@ -37,7 +38,7 @@ void CurveEdges::Prepare(const GmshNodeTable& nodes, std::uint32_t node_count) {
 }
 
 void CurveEdges::CountSide(std::uint32_t a, std::uint32_t b) {
-  const auto found = side_index_.find(Key(a, b));
+  const auto found = side_index_.find(UndirectedEdgeKey(a, b));
   if (found == side_index_.end()) return;
   Side& side = sides_[found->second];
   side.from = a;

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fem/edge_key.h"
 #include "formats/model_boundary.h"
 #include "mesh/gmsh_element.h"
 #include "mesh/gmsh_node_table.h"
@@ -67,9 +68,6 @@ class CurveEdges {
     std::uint32_t count = 0;
   };
   void CountSide(std::uint32_t a, std::uint32_t b);
-  static std::uint64_t Key(std::uint32_t a, std::uint32_t b) {
-    return a < b ? std::uint64_t{a} << 32 | b : std::uint64_t{b} << 32 | a;
-  }
 
   std::map<std::int64_t, std::vector<const GmshLine*>> curves_;  // by physical curve
   std::unordered_map<const GmshLine*, std::uint32_t> line_side_;

@@ -122,12 +122,15 @@ void ReadPeriodicSection(GmshCursor& cursor, const GmshFormat& format, GmshPerio
         values.LineEnd("the number of node pairs" + of);
       }
     }
+    // The pairs' messages, made once for the link rather than per pair.
+    const std::string node_tag = "a node tag" + of, master_tag = "a master node tag" + of,
+                      node_pair = "a node pair" + of;
     for (std::uint64_t p = 0; p < pairs; ++p) {
       GmshPeriodicNodes nodes;
-      nodes.slave = values.Size("a node tag" + of);
+      nodes.slave = values.Size(node_tag);
       nodes.place = cursor.ItemPlace();
-      nodes.master = values.Size("a master node tag" + of);
-      values.LineEnd("a node pair" + of);
+      nodes.master = values.Size(master_tag);
+      values.LineEnd(node_pair);
       if (dimension == 1) link.nodes.push_back(nodes);
     }
     if (dimension == 1) periodic.curves.push_back(std::move(link));

@@ -16,6 +16,7 @@
 #include "common/quoted_text.h"
 #include "fem/boundary_loops.h"
 #include "fem/boundary_sides.h"
+#include "fem/edge_key.h"
 #include "solve/message_numbers.h"
 
 namespace sheet {
@@ -57,10 +58,6 @@ std::string NodeAt(const SolverModel& model, std::int32_t node) {
                  "elements (of air, if nothing else is there)"});
 }
 
-std::uint64_t SideKey(std::uint32_t a, std::uint32_t b) {
-  return (std::uint64_t{std::min(a, b)} << 32) | std::max(a, b);
-}
-
 // The sheet's rows applied to the named curves of Model.bnd.
 class SheetConditions {
  public:
@@ -71,7 +68,7 @@ class SheetConditions {
         boundary_(model.boundary),
         axis_tolerance_(axis_tolerance),
         setup_(setup) {
-    for (const BoundaryEdge& side : sides) sides_.insert(SideKey(side.from, side.to));
+    for (const BoundaryEdge& side : sides) sides_.insert(UndirectedEdgeKey(side.from, side.to));
     for (std::size_t c = 0; c < boundary_.curves.size(); ++c) {
       curve_index_.try_emplace(boundary_.curves[c].name, c);
     }
@@ -132,8 +129,8 @@ class SheetConditions {
       for (const auto& [from, to] : curve.edges) {
         check_node(from, "curve " + Quoted(curve.name));
         check_node(to, "curve " + Quoted(curve.name));
-        if (sides_.count(
-                SideKey(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to))) == 0) {
+        if (sides_.count(UndirectedEdgeKey(static_cast<std::uint32_t>(from),
+                                           static_cast<std::uint32_t>(to))) == 0) {
           FailBoundaryFile("the edge from " + NodeAt(model_, from) + " to " + NodeAt(model_, to) +
                            " of curve " + Quoted(curve.name) +
                            " is not a side of the mesh's boundary");
@@ -344,7 +341,7 @@ class SheetConditions {
           row_of_.count(boundary_.curves[c].name) != 0 || covered_by_tie_.count(c) != 0;
       for (const auto& [from, to] : boundary_.curves[c].edges) {
         const std::uint64_t key =
-            SideKey(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
+            UndirectedEdgeKey(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
         if (has_row) covered.insert(key);
         curve_of_side.try_emplace(key, c);
       }

@@ -37,12 +37,12 @@ constexpr int DiagonalPair(int corner, int corner_count) {
 // an axisymmetric model asks for three inside points; a quadrilateral takes
 // 2 x 2 Gauss points, exact for its stiffness on a parallelogram. A shell's
 // reluctivity varies across the element: three points there too.
-inline std::span<const QuadraturePoint> ElementQuadrature(int corner_count, bool axisymmetric,
-                                                          const RegionLaw& law) {
-  return QuadratureRule(corner_count, axisymmetric || law.shell != nullptr ? 2 : 1);
-}
 inline std::span<const QuadraturePoint> ElementQuadrature(int corner_count, bool axisymmetric) {
   return QuadratureRule(corner_count, axisymmetric ? 2 : 1);
+}
+inline std::span<const QuadraturePoint> ElementQuadrature(int corner_count, bool axisymmetric,
+                                                          const RegionLaw& law) {
+  return ElementQuadrature(corner_count, axisymmetric || law.shell != nullptr);
 }
 
 struct ElementIntegrals {

@@ -1,7 +1,5 @@
 #include "solve/node_constraints.h"
 
-#include <cmath>
-
 namespace sheet {
 
 NodeConstraints::NodeConstraints(std::size_t node_count)

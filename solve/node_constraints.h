@@ -47,7 +47,6 @@ class NodeConstraints {
   // After Resolve(): whether the node's potential is fixed, and at what; else
   // its root (a free node, its own root when untied) and the sign to it.
   bool fixed(std::int32_t node) const { return fixed_[Index(node)] != 0; }
-  bool held(std::int32_t node) const { return fixed(node); }
   double value(std::int32_t node) const { return values_.empty() ? 0.0 : values_[Index(node)]; }
   std::int32_t root(std::int32_t node) const { return parent_[Index(node)]; }
   int sign(std::int32_t node) const { return negative_[Index(node)] != 0 ? -1 : 1; }
