@@ -24,8 +24,8 @@ struct SolveRunOptions {
 };
 
 // A usage error that only the model shows: a region number of --force-on
-// that the model does not have. The program says it as it says the others,
-// with exit status 2 and nothing written.
+// that the model does not have; or --fields without --sweep. The program says it as it says the
+// others, with exit status 2 and nothing written.
 struct ModelUsageError {
   std::string message;
 };

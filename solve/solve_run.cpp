@@ -87,10 +87,34 @@ std::string ConditionsLine(const SolveSummary& summary) {
   return line;
 }
 
+// "band: region 4, 232 and 233 nodes on circles of 24.4 and 24.6 mm, 116
+// harmonics, an anti-periodic sector of 90 deg; the moving part inside".
+std::string BandLine(const MagnetostaticProblem& problem) {
+  const AirGap* gap = problem.air_gap();
+  if (gap == nullptr) return {};
+  const std::size_t inner = gap->inner_count();
+  std::string line = "band: region " +
+                     std::to_string(RegionNumber(problem.model(), *problem.machine().band)) + ", " +
+                     std::to_string(inner) + " and " + std::to_string(gap->nodes().size() - inner) +
+                     " nodes on circles of " + Significant(gap->inner_radius() * 1000, 6) +
+                     " and " + Significant(gap->outer_radius() * 1000, 6) + " mm, " +
+                     std::to_string(gap->harmonic_count()) + " harmonics, ";
+  if (gap->sectors() == 1) {
+    line += "the whole ring";
+  } else {
+    line += std::string(gap->anti_periodic() ? "an anti-periodic" : "a periodic") + " sector of " +
+            Significant(360.0 / gap->sectors(), 6) + " deg";
+  }
+  return line + "; the moving part " + (gap->moving_inside() ? "inside" : "outside");
+}
+
 }  // namespace
 
 SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
   const auto start = std::chrono::steady_clock::now();
+  if (run.fields && run.sweep.empty()) {
+    throw ModelUsageError{"--fields writes a sweep's fields: it goes with --sweep FILE"};
+  }
   SolverModel model = BuildSolverModel(ReadSolverInput(), run.axisymmetric);
   ReadBoundaryInputs(model);
   ReadMachineInputs(model);
@@ -111,6 +135,7 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
     conditions.sectors = problem.boundary().sectors;
     conditions.sector_angle = problem.boundary().sector_angle;
     if (!conditions.conditions.empty()) report.conditions = ConditionsLine(conditions);
+    report.band = BandLine(problem);
     return report;
   }
   if (!run.sweep.empty()) {
@@ -140,6 +165,7 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
                    (model.axisymmetric ? " J" : " J/m");
   report.totals = TotalsLine(summary, model.axisymmetric);
   if (!summary.conditions.empty()) report.conditions = ConditionsLine(summary);
+  report.band = BandLine(problem);
   return report;
 }
 

@@ -226,5 +226,16 @@ TEST(SheetsolveSweep, RefusesWhatItCannotSweep) {
   }
 }
 
+TEST(SheetsolveSweep, FieldsGoWithASweep) {
+  TempDir dir;
+  Prepare(dir);
+  const RunResult run = RunIn(dir.path(), SHEETSOLVE_PATH, {"--fields"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_NE(run.standard_error.find("--fields writes a sweep's fields: it goes with --sweep FILE"),
+            std::string::npos)
+      << run.standard_error;
+  EXPECT_FALSE(dir.Exists("Model_summary.csv"));
+}
+
 }  // namespace
 }  // namespace sheet::testing
