@@ -42,6 +42,10 @@ ArgumentError ChooseFormat(const std::string& name, ViewOptions& options) {
   } else {
     return "--picture " + name + ": the name must end in .png, .svg or .pdf";
   }
+  if (PicturesAvailable() && !PictureFormatDrawn(options.format)) {
+    return "--picture " + name +
+           ": this build draws PNG pictures only (SVG and PDF are drawn by the builds with cairo)";
+  }
   options.picture_name = name;
   return std::nullopt;
 }
@@ -78,6 +82,14 @@ bool PicturesAvailable() {
   return true;
 #else
   return false;
+#endif
+}
+
+bool PictureFormatDrawn([[maybe_unused]] PictureFormat format) {
+#if defined(SHEET_VIEW_CAIRO)
+  return true;
+#else
+  return PicturesAvailable() && format == PictureFormat::png;
 #endif
 }
 
@@ -153,6 +165,28 @@ ProgramDescription ViewProgram(ViewOptions& options) {
                "region numbers joined by commas",
                [&options](const std::string& regions) {
                  return ChooseFit(regions, options.shown);
+               }},
+              {"--range", "MIN,MAX",
+               "fix the colour scale of |B| from MIN to MAX tesla (0 <= MIN < MAX), so that "
+               "pictures compare; |B| beyond it takes the colour of its end",
+               "MIN,MAX of |B| in T",
+               [&options](const std::string& range) { return ChooseRange(range, options.shown); }},
+              {"--lines", "N",
+               "the number of flux lines (or contour lines), 0 to 1000; 20 by default",
+               "a number of lines",
+               [&options](const std::string& count) { return ChooseLines(count, options.shown); }},
+              {"--arrows", "N",
+               "draw B as arrows on a grid of N columns across the plot (2 to 200), each as "
+               "long as its |B| against the colour scale's top",
+               "the arrows across the plot",
+               [&options](const std::string& count) { return ChooseArrows(count, options.shown); }},
+              {"--labels",
+               "",
+               "write each region's number, and its name where Ana.csv gives one, on it",
+               {},
+               [&options](const std::string&) -> ArgumentError {
+                 options.shown.labels = true;
+                 return std::nullopt;
                }},
           },
       .check = [&options, asked]() -> ArgumentError {

@@ -18,11 +18,10 @@
 
 #include "common/program_options.h"
 #include "view/field_query.h"
+#include "view/picture_format.h"
 #include "view/picture_options.h"
 
 namespace sheet {
-
-enum class PictureFormat { png, svg, pdf };
 
 // Whether this build can draw pictures (it is built with cairo).
 bool PicturesAvailable();

@@ -47,8 +47,8 @@ TEST(PlotFill, TouchingRegionsOfOneKindTakeDifferentShades) {
 
   // 2 comes first and takes the base colour; 5 and 7 each touch it, not one
   // another; 9 touches only regions of other kinds.
-  const Rgb iron = KindColour(kOrdinaryKind, 0);
-  const Rgb iron_shade = KindColour(kOrdinaryKind, 1);
+  const Rgb iron = KindColour(DrawnKind::ordinary, 0);
+  const Rgb iron_shade = KindColour(DrawnKind::ordinary, 1);
   struct Expected {
     std::int32_t region;
     Rgb swatch;
@@ -57,8 +57,8 @@ TEST(PlotFill, TouchingRegionsOfOneKindTakeDifferentShades) {
   const Expected expected[] = {{2, iron, 15},
                                {5, iron_shade, 25},
                                {7, iron_shade, 5},
-                               {9, KindColour(kCoilKindCode, 0), 35},
-                               {12, KindColour(kNoRowKind, 0), 45}};
+                               {9, KindColour(DrawnKind::coil, 0), 35},
+                               {12, KindColour(DrawnKind::no_row, 0), 45}};
   ASSERT_EQ(legend.size(), std::size(expected));
   for (std::size_t k = 0; k < legend.size(); ++k) {
     SCOPED_TRACE("region " + std::to_string(expected[k].region));
@@ -76,7 +76,7 @@ TEST(PlotFill, LeavesPixelsOutsideTheModelClear) {
   plot.ShadeRegions(RegionTable{});
   EXPECT_EQ(plot.pixels()[5 * 30 + 5], 0u);
   EXPECT_EQ(plot.pixels()[5 * 30 + 25], 0u);
-  EXPECT_EQ(plot.pixels()[5 * 30 + 15], Pixel(KindColour(kNoRowKind, 0)));
+  EXPECT_EQ(plot.pixels()[5 * 30 + 15], Pixel(KindColour(DrawnKind::no_row, 0)));
 }
 
 // The potential's fill: each pixel takes the value at its centre, linear over
