@@ -75,7 +75,8 @@ ArgumentError ChooseRange(std::string_view range, PictureOptions& options) {
   if (parts.size() != 2 || !ParseNumber(parts[0], low) || !ParseNumber(parts[1], high)) {
     return "--range " + std::string(range) + ": expected MIN,MAX of |B| in T, such as 0,1.5";
   }
-  if (low < 0) return "--range " + std::string(range) + ": |B| is never below 0; MIN must not be";
+  if (low < 0)
+    return "--range " + std::string(range) + ": MIN must be 0 or more (|B| is never negative)";
   if (!(low < high)) return "--range " + std::string(range) + ": MIN must be below MAX";
   options.range = ColourRange{low, high};
   return std::nullopt;
@@ -94,7 +95,8 @@ ArgumentError ChooseLines(std::string_view count, PictureOptions& options) {
 ArgumentError ChooseArrows(std::string_view count, PictureOptions& options) {
   std::int32_t n = 0;
   if (!ParseWholeNumber(count, n) || n < kFewestArrows || n > kMostArrows) {
-    return "--arrows " + std::string(count) + ": expected the arrows across the plot, " +
+    return "--arrows " + std::string(count) +
+           ": expected the number of arrows across the plot, from " +
            std::to_string(kFewestArrows) + " to " + std::to_string(kMostArrows);
   }
   options.arrows = n;
