@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/example_model.h"
 #include "tests/support/grid_model.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
@@ -724,6 +725,70 @@ TEST_F(Picture, WindowWithoutElementsIsAUsageError) {
   EXPECT_EQ(dir.List(), before);
   // A window that takes in a corner of the model draws it.
   EXPECT_EQ(Run({"--window", "100,40,120,60"}).exit_status, 0);
+}
+
+// ---- the Windows build's pictures --------------------------------------------
+
+// How far two pictures of one size are apart: the share of pixels of which
+// a channel differs by more than 32 (of 255), and the mean difference of a
+// channel over all pixels.
+struct PictureDifference {
+  double share_apart = 0.0;
+  double mean = 0.0;
+};
+
+PictureDifference Compare(const Png& a, const Png& b) {
+  long apart = 0;
+  double sum = 0.0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const Colour p = a.At(x, y), q = b.At(x, y);
+      const int d[3] = {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)};
+      sum += d[0] + d[1] + d[2];
+      if (std::max({d[0], d[1], d[2]}) > 32) ++apart;
+    }
+  }
+  const double pixels = static_cast<double>(a.width()) * a.height();
+  return {apart / pixels, sum / (3 * pixels)};
+}
+
+// The Windows sheetview (GDI+) against the Linux one (cairo) on the example
+// model with its results, each picture from the same options: they differ
+// only in the anti-aliasing of lines and in the glyphs of the texts (the
+// fonts differ). Only when the Windows programs are under test.
+TEST(PictureBackends, DrawTheSamePictures) {
+  if (!WindowsProgramsUnderTest()) GTEST_SKIP() << "the Windows programs are not under test";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"flux", {}},
+      {"regions", {"--show", "regions", "--labels"}},
+      {"arrows", {"--arrows", "30", "--range", "0,0.5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir linux_dir, windows_dir;
+    for (const TempDir* dir : {&linux_dir, &windows_dir}) {
+      WriteModelInputs(*dir);
+      WriteModelResults(*dir);
+    }
+    RunConditions native;
+    native.native = true;
+    ASSERT_EQ(RunIn(linux_dir.path(), SHEETVIEW_PATH, c.arguments, native).exit_status, 0);
+    const RunResult windows = RunIn(windows_dir.path(), SHEETVIEW_PATH, c.arguments);
+    ASSERT_EQ(windows.exit_status, 0) << windows.standard_error;
+    const Png linux_png(linux_dir / "Model.png"), windows_png(windows_dir / "Model.png");
+    ASSERT_TRUE(windows_png.ok());
+    ASSERT_EQ(windows_png.width(), linux_png.width());
+    ASSERT_EQ(windows_png.height(), linux_png.height());
+    const PictureDifference difference = Compare(linux_png, windows_png);
+    std::printf("%s: %.2f%% of the pixels apart by more than 32, mean difference %.2f of 255\n",
+                c.name, 100 * difference.share_apart, difference.mean);
+    EXPECT_LT(difference.share_apart, 0.02);
+    EXPECT_LT(difference.mean, 2.0);
+  }
 }
 
 }  // namespace

@@ -125,5 +125,51 @@ TEST(PlotFill, InterpolatedFillTakesTheValueAtEachPixelCentre) {
   EXPECT_EQ(plot.pixels()[5 * 20 + 5], 999u);
 }
 
+// The region that alone meets the outside: a frame round the others is one;
+// once another region reaches the plot's edge there is none.
+TEST(PlotFill, OuterRegionIsTheOneAloneOnTheOutline) {
+  PlotFill ring(30, 30);
+  const Point2 whole[4] = {{1, 1}, {29, 1}, {29, 29}, {1, 29}};
+  const Point2 inner[4] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+  ring.Fill(whole, 4, 0, 7);
+  ring.Fill(inner, 4, 0, 3);
+  EXPECT_EQ(ring.OuterRegion(), 7);
+  EXPECT_EQ(ring.RegionNumberAt(15, 15), 3);
+  EXPECT_EQ(ring.RegionNumberAt(0, 0), 0);
+
+  PlotFill bands(30, 10);
+  FillBand(bands, 0, 15, 7);
+  FillBand(bands, 15, 30, 3);
+  EXPECT_EQ(bands.OuterRegion(), 0);
+  PlotFill empty(10, 10);
+  EXPECT_EQ(empty.OuterRegion(), 0);
+}
+
+// Prop.csv makes an ordinary region air or iron; the other kinds stay.
+TEST(PlotFill, OrdinaryRegionsAreShownAsTheirMaterialMakesThem) {
+  RegionTable regions;
+  regions.present = true;
+  for (const char* kind : {"AIR", "IRON", "COIL", "AIR"}) {
+    RegionRow row;
+    row.kind = kind;
+    row.first_material = row.second_material = static_cast<std::int32_t>(regions.rows.size() + 1);
+    regions.rows.push_back(row);
+  }
+  regions.materials = {{1, Magnetism::air}, {2, Magnetism::iron}, {3, Magnetism::air}};
+  PlotFill plot(40, 10);
+  FillBand(plot, 0, 10, 1);
+  FillBand(plot, 10, 20, 2);
+  FillBand(plot, 20, 30, 3);
+  FillBand(plot, 30, 40, 4);
+  plot.ShadeRegions(regions);
+  const std::uint32_t* row = plot.pixels() + 5 * plot.width();
+  EXPECT_EQ(row[5], Pixel(KindColour(DrawnKind::air, 0)));
+  EXPECT_EQ(row[15], Pixel(KindColour(DrawnKind::iron, 0)));
+  EXPECT_EQ(row[25], Pixel(KindColour(DrawnKind::coil, 0)));
+  // Material 4 is not in Prop.csv: as before, an ordinary region.
+  EXPECT_EQ(row[35], Pixel(KindColour(DrawnKind::ordinary, 0)));
+  EXPECT_NE(Pixel(KindColour(DrawnKind::air, 0)), Pixel(KindColour(DrawnKind::iron, 0)));
+}
+
 }  // namespace
 }  // namespace sheet
