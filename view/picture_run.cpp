@@ -171,6 +171,7 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
   std::vector<std::int64_t> arrow_elements;
   bool any_in_plot = false;
   const auto fill = [&](MeshPass& pass) {
+    plot.reset();  // one plot's buffers at a time
     plot = std::make_unique<PlotFill>(layout.plot_width, layout.plot_height);
     extents.clear();
     any_in_plot = false;

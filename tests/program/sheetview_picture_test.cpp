@@ -503,6 +503,36 @@ INSTANTIATE_TEST_SUITE_P(
             "PictureIsADirectory", {"-v"}, "Model.png: cannot open for writing: is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whether a pixel near that colour is anywhere right of x (the panel).
+bool AnyRightOf(const Png& png, int x, Colour colour, int tolerance) {
+  for (int y = 0; y < png.height(); ++y) {
+    for (int i = x; i < png.width(); ++i) {
+      if (Near(png.At(i, y), colour, tolerance)) return true;
+    }
+  }
+  return false;
+}
+
+// Beside the plot: with results the colour bar, from viridis's low end to
+// its high end, and no legend; without them the legend's swatches.
+TEST_F(Picture, ColourBarOrLegendStandsBesideThePlot) {
+  ASSERT_EQ(Run({"--picture", "regions.png"}).exit_status, 0);
+  WriteLinearResults(Grid());
+  ASSERT_EQ(Run().exit_status, 0);
+  const Png flux(dir / "Model.png");
+  const ModelBox box(flux, 100, 40);
+  ASSERT_GT(box.right - box.left, 400);
+  EXPECT_TRUE(AnyRightOf(flux, box.right + 10, kViridisLow, 6));
+  EXPECT_TRUE(AnyRightOf(flux, box.right + 10, kViridisHigh, 6));
+  EXPECT_FALSE(AnyRightOf(flux, box.right + 10, kCopper, 0));
+  const Png regions(dir / "regions.png");
+  const ModelBox model(regions, 100, 40);
+  ASSERT_GT(model.right - model.left, 400);
+  EXPECT_TRUE(AnyRightOf(regions, model.right + 10, kCopper, 0));
+  EXPECT_TRUE(AnyRightOf(regions, model.right + 10, kSand, 0));
+  EXPECT_FALSE(AnyRightOf(regions, model.right + 10, kViridisHigh, 6));
+}
+
 // ---- the picture's options --------------------------------------------------
 
 // --range fixes the colour scale: the largest magnitude (40, element 40) in
