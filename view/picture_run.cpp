@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/fatal_exit.h"
@@ -282,6 +283,7 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
     const Point2 centre = fit(extent.Centroid());
     const bool inside = centre.x >= 0 && centre.y >= 0 && centre.x <= layout.plot_width &&
                         centre.y <= layout.plot_height;
+    std::optional<PictureArrow> magnet;
     if (row != nullptr && regions.KindOf(region) == kMagnetKindCode && inside) {
       const Point2 d = regions.magnet_directions[static_cast<std::size_t>(region - 1)];
       const double side = std::sqrt(extent.area) * fit.scale;
@@ -289,13 +291,18 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
       const PictureArrow arrow = ArrowThrough(centre, d.x, d.y, length);
       if (arrow.from.x != arrow.to.x || arrow.from.y != arrow.to.y) {
         content.magnet_arrows.push_back(arrow);
+        magnet = arrow;
       }
     }
     if (shown.labels) {
       // At the centroid when it lies in the region, else in its largest
-      // element.
+      // element; a magnet's behind its arrow's tail, clear of the arrow.
       Point2 at = centre;
-      if (plot->RegionNumberAt(static_cast<int>(at.x), static_cast<int>(at.y)) != region) {
+      if (magnet) {
+        const double dx = magnet->from.x - magnet->to.x, dy = magnet->from.y - magnet->to.y;
+        const double away = 0.9 * layout.text_size / std::hypot(dx, dy);
+        at = {magnet->from.x + away * dx, magnet->from.y + away * dy};
+      } else if (plot->RegionNumberAt(static_cast<int>(at.x), static_cast<int>(at.y)) != region) {
         at = fit(extent.largest_centre);
       }
       if (at.x < 0 || at.y < 0 || at.x > layout.plot_width || at.y > layout.plot_height) continue;
