@@ -175,6 +175,8 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
     plot.reset();  // one plot's buffers at a time
     plot = std::make_unique<PlotFill>(layout.plot_width, layout.plot_height);
     extents.clear();
+    RegionExtent* extent = nullptr;
+    std::int32_t extent_region = 0;
     any_in_plot = false;
     if (shown.arrows > 0) {
       grid = PlanArrowGrid(layout.plot_width, layout.plot_height, shown.arrows);
@@ -184,7 +186,12 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
       Point2 corners[4];
       tables.Corners(element, fit, corners);
       any_in_plot = any_in_plot || MeetsPlot(corners, element.node_count, layout);
-      extents[element.region].Take(tables, element);
+      // Elements come region by region, mostly: one look-up per run of them.
+      if (extent == nullptr || element.region != extent_region) {
+        extent = &extents[element.region];
+        extent_region = element.region;
+      }
+      extent->Take(tables, element);
       if (shown.arrows > 0) {
         grid.ForPointsIn(corners, element.node_count,
                          [&](std::size_t k) { arrow_elements[k] = j; });
