@@ -816,9 +816,9 @@ TEST(PictureBackends, DrawTheSamePictures) {
     const PictureDifference difference = Compare(linux_png, windows_png);
     std::printf("%s: %.2f%% of the pixels apart by more than 32, mean difference %.2f of 255\n",
                 c.name, 100 * difference.share_apart, difference.mean);
-    // Under Wine, whose GDI+ draws lines without anti-aliasing, the lines
-    // and texts make the difference: 1 to 5 % apart, a mean of 1 to 3. A
-    // picture placed or coloured otherwise is apart by far more.
+    // Under Wine, whose GDI+ draws lines without anti-aliasing, the edges of
+    // lines and texts make the difference; a picture placed or coloured
+    // otherwise is apart by far more than these bounds.
     EXPECT_LT(difference.share_apart, 0.07);
     EXPECT_LT(difference.mean, 4.5);
   }
