@@ -18,6 +18,9 @@ struct SolveRunOptions {
   // --check: the model and its boundary conditions checked, nothing solved
   // or written.
   bool check = false;
+  // --ignore-times: solver files older than the model beside them solved
+  // as they are.
+  bool ignore_times = false;
 };
 
 // A usage error that only the model shows: a region number of --force-on

@@ -5,12 +5,15 @@
 
 #include "common/program_options.h"
 #include "formats/solver_input_reader.h"
+#include "solve/input_warnings.h"
 #include "solve/magnetostatic_problem.h"
 #include "solve/magnetostatic_solve.h"
 #include "solve/message_numbers.h"
 #include "solve/result_output.h"
+#include "solve/sheet_places.h"
 #include "solve/solve_input.h"
 #include "solve/solve_summary.h"
+#include "solve/solver_file_age.h"
 #include "solve/summary_table.h"
 
 namespace sheet {
@@ -86,11 +89,20 @@ std::string ConditionsLine(const SolveSummary& summary) {
   return line;
 }
 
+void PrintWarnings(const std::vector<FailureReason>& warnings) {
+  for (const FailureReason& warning : warnings) {
+    PrintProgramLine("sheetsolve", "warning: " + DescribeFailure(warning));
+  }
+}
+
 }  // namespace
 
 SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
   const auto start = std::chrono::steady_clock::now();
+  const SolverFileAge age = CompareSolverFileAge();
+  if (!run.ignore_times) RefuseStaleSolverFiles(age);
   SolverModel model = BuildSolverModel(ReadSolverInput(), run.axisymmetric);
+  if (!age.stale) PlaceInSheets(model);
   ReadBoundaryInputs(model);
   const std::vector<std::vector<std::int32_t>> groups = GroupIndices(model, run);
   SolveOptions options;
@@ -99,6 +111,7 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
   options.verbose = verbose;
   options.report = [](std::string_view line) { PrintProgramLine("sheetsolve", std::string(line)); };
   const MagnetostaticProblem problem(model);
+  if (verbose) PrintWarnings(FindInputWarnings(problem));
   if (run.check) {
     SolveReport report;
     report.summary = "checked " + std::to_string(model.nodes.size()) + " nodes and " +
@@ -112,6 +125,7 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
     return report;
   }
   const SolveResult result = SolveMagnetostatics(problem, options);
+  if (verbose) PrintWarnings(FindFieldWarnings(problem, result));
   const SolveSummary summary = SummariseSolve(problem, result, groups);
   WriteResultFiles(model, result, summary);
   const double seconds =
