@@ -81,7 +81,10 @@ std::vector<FailureReason> CheckSources(const AnalysisSheet& sheet, const Materi
                          " A/m2, above 1e9 A/m2 (a copper winding carries some 1e6): is the "
                          "current, or the mesh's unit (millimetres), wrong?"});
   }
-  if (source || BoundaryIsASource()) return found;
+  // A model without regions in use has nothing to warn of.
+  bool regions = false;
+  for (std::size_t r = 0; r < sheet.rows.size(); ++r) regions = regions || Used(use, r);
+  if (source || !regions || BoundaryIsASource()) return found;
   std::string message = "the model has no source, no " + Quoted(kCoilKind) +
                         " row with a current and no " + Quoted(kMagnetKind) +
                         " row with a magnet: its field is zero";

@@ -117,7 +117,7 @@ std::vector<FailureReason> FindInputWarnings(const MagnetostaticProblem& problem
                               InSheet(kMaterialSheetName, LastPoint(model, m))});
     }
   }
-  if (!source) {
+  if (!source && !model.elements.empty()) {
     warnings.push_back({model.files.regions, 0, 0,
                         "the model has no source, no region with a current and no magnet: its "
                         "field is zero" +
