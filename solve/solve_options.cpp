@@ -96,7 +96,8 @@ ProgramDescription SolveProgram(SolveRunOptions& options) {
                SetsFlag(options.ignore_times)},
           },
       .verbose_help =
-          "say on standard error where a failure is, or each Newton step, a "
+          "say on standard error where a failure is, or the warnings of values that are "
+          "probably not meant, each Newton step, a "
           "summary and the totals of Model_summary.csv",
   };
 }
