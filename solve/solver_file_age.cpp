@@ -1,33 +1,21 @@
 #include "solve/solver_file_age.h"
 
-#include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "common/fatal_exit.h"
+#include "common/file_time.h"
 #include "formats/file_names.h"
 #include "formats/solver_input_reader.h"
 
 namespace sheet {
-namespace {
-
-std::optional<std::filesystem::file_time_type> WriteTime(const char* name) {
-  std::error_code error;
-  const std::filesystem::path path(name);
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  const auto time = std::filesystem::last_write_time(path, error);
-  if (error) return std::nullopt;
-  return time;
-}
-
-}  // namespace
 
 SolverFileAge CompareSolverFileAge() {
   SolverFileAge age;
-  std::optional<std::filesystem::file_time_type> newest, oldest;
+  std::optional<std::int64_t> newest, oldest;
   for (const char* name : kModelFileNames) {
-    const auto time = WriteTime(name);
+    const auto time = FileWriteTime(name);
     if (!time) continue;
     age.model_files = true;
     if (!newest || *time > *newest) {
@@ -36,7 +24,7 @@ SolverFileAge CompareSolverFileAge() {
     }
   }
   for (const char* name : kSolverReadNames) {
-    const auto time = WriteTime(name);
+    const auto time = FileWriteTime(name);
     if (!time) continue;
     if (!oldest || *time < *oldest) {
       oldest = time;

@@ -2,8 +2,9 @@
 // writes them from Ana.csv, Prop.csv and Model.msh, so a solver file older
 // than one of those is left from an earlier run: the model was changed since,
 // or a later sheetprep failed (a failure leaves the files it did not reach as
-// they were). Times are compared at the file system's full resolution; a
-// model file newer than the oldest solver file read makes them stale.
+// they were). Times are compared at the file system's full resolution
+// (common/file_time.h); a model file newer than the oldest solver file read
+// makes them stale.
 #pragma once
 
 namespace sheet {
