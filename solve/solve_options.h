@@ -21,6 +21,9 @@ struct SolveRunOptions {
   // --sweep: the sweep table's file; --fields: each point's result files too.
   std::string sweep;
   bool fields = false;
+  // --ignore-times: solver files older than the model beside them solved
+  // as they are.
+  bool ignore_times = false;
 };
 
 // A usage error that only the model shows: a region number of --force-on

@@ -5,12 +5,15 @@
 
 #include "common/program_options.h"
 #include "formats/solver_input_reader.h"
+#include "solve/input_warnings.h"
 #include "solve/magnetostatic_problem.h"
 #include "solve/magnetostatic_solve.h"
 #include "solve/message_numbers.h"
 #include "solve/result_output.h"
+#include "solve/sheet_places.h"
 #include "solve/solve_input.h"
 #include "solve/solve_summary.h"
+#include "solve/solver_file_age.h"
 #include "solve/summary_table.h"
 #include "solve/sweep_run.h"
 
@@ -108,6 +111,12 @@ std::string BandLine(const MagnetostaticProblem& problem) {
   return line + "; the moving part " + (gap->moving_inside() ? "inside" : "outside");
 }
 
+void PrintWarnings(const std::vector<FailureReason>& warnings) {
+  for (const FailureReason& warning : warnings) {
+    PrintProgramLine("sheetsolve", "warning: " + DescribeFailure(warning));
+  }
+}
+
 }  // namespace
 
 SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
@@ -115,7 +124,10 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
   if (run.fields && run.sweep.empty()) {
     throw ModelUsageError{"--fields writes a sweep's fields: it goes with --sweep FILE"};
   }
+  const SolverFileAge age = CompareSolverFileAge();
+  if (!run.ignore_times) RefuseStaleSolverFiles(age);
   SolverModel model = BuildSolverModel(ReadSolverInput(), run.axisymmetric);
+  if (!age.stale) PlaceInSheets(model);
   ReadBoundaryInputs(model);
   ReadMachineInputs(model);
   const std::vector<std::vector<std::int32_t>> groups = GroupIndices(model, run);
@@ -125,6 +137,7 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
   options.verbose = verbose;
   options.report = [](std::string_view line) { PrintProgramLine("sheetsolve", std::string(line)); };
   MagnetostaticProblem problem(model);
+  if (verbose) PrintWarnings(FindInputWarnings(problem));
   if (run.check) {
     SolveReport report;
     report.summary = "checked " + std::to_string(model.nodes.size()) + " nodes and " +
@@ -149,9 +162,11 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
         " of " + std::to_string(model.nodes.size()) + " nodes in " + Fixed(seconds, 2) +
         " s: " + std::to_string(swept.newton_steps) + " Newton steps, " +
         std::to_string(swept.factorisations) + " factorisations; " + kSweepResultsName + " written";
+    report.band = BandLine(problem);
     return report;
   }
-  SolveResult result = SolveMagnetostatics(problem, options);
+  const SolveResult result = SolveMagnetostatics(problem, options);
+  if (verbose) PrintWarnings(FindFieldWarnings(problem, result));
   const SolveSummary summary = SummariseSolve(problem, result, groups);
   WriteResultFiles(model, result, summary);
   const double seconds =
