@@ -11,99 +11,11 @@
 #include "common/int_field.h"
 #include "common/quoted_text.h"
 #include "common/real_field.h"
+#include "formats/sheet_rows.h"
 #include "formats/spreadsheet_habits.h"
 
 namespace sheet {
 namespace {
-
-// A row is a few short names and numbers; a longer line is not a sheet row.
-constexpr std::size_t kLongestLine = 4096;
-
-struct Field {
-  std::string text;  // blanks at both ends dropped, quotes undone
-  long column = 0;   // of its first character that is not a blank
-};
-
-struct Row {
-  long line = 0;
-  std::vector<Field> fields;  // without the empty ones after the last
-};
-
-class SheetRows {
- public:
-  explicit SheetRows(const TextSource& source) : reader_(source.Open()), file_(source.name()) {}
-
-  // The next line's fields; false at the end of the sheet.
-  bool Next(Row& row) {
-    if (reader_.Peek() == TextReader::kEnd) return false;
-    row.line = ++line_;
-    row.fields.clear();
-    std::string text;
-    for (int c = reader_.Get(); c != TextReader::kEnd && c != '\n'; c = reader_.Get()) {
-      if (text.size() == kLongestLine) {
-        FatalExit({file_, line_, static_cast<long>(kLongestLine) + 1,
-                   "the line is longer than " + std::to_string(kLongestLine) +
-                       " characters: a boundary row is a curve's name, its condition and at "
-                       "most three values"});
-      }
-      text.push_back(static_cast<char>(c));
-    }
-    Split(text, row);
-    return true;
-  }
-
-  const std::string& file() const { return file_; }
-
- private:
-  void Split(const std::string& text, Row& row) const {
-    std::size_t at = 0;
-    while (true) {
-      Field field;
-      while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-      field.column = static_cast<long>(at) + 1;
-      if (at < text.size() && text[at] == '"') {
-        std::size_t k = at + 1;
-        while (true) {
-          if (k >= text.size()) {
-            FatalExit({file_, row.line, static_cast<long>(at) + 1,
-                       "the quoted field has no closing quote on its line"});
-          }
-          if (text[k] == '"') {
-            if (k + 1 < text.size() && text[k + 1] == '"') {
-              field.text.push_back('"');
-              k += 2;
-              continue;
-            }
-            ++k;
-            break;
-          }
-          field.text.push_back(text[k++]);
-        }
-        while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
-        if (k < text.size() && text[k] != ',') {
-          FatalExit({file_, row.line, static_cast<long>(k) + 1,
-                     "expected ',' after the quoted field, found " +
-                         TextReader::Describe(std::string_view(text).substr(k))});
-        }
-        at = k;
-      } else {
-        const std::size_t end = std::min(text.find(',', at), text.size());
-        std::size_t last = end;
-        while (last > at && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
-        field.text = text.substr(at, last - at);
-        at = end;
-      }
-      row.fields.push_back(std::move(field));
-      if (at >= text.size()) break;
-      ++at;  // the ','
-    }
-    while (!row.fields.empty() && row.fields.back().text.empty()) row.fields.pop_back();
-  }
-
-  TextReader reader_;
-  std::string file_;
-  long line_ = 0;
-};
 
 std::string ConditionList() {
   std::string list;
@@ -148,13 +60,13 @@ std::string WhatValuesAre(BoundaryCondition condition) {
 
 class RowReader {
  public:
-  RowReader(const std::string& file, const Row& row) : file_(file), row_(row) {}
+  RowReader(const std::string& file, const SheetRow& row) : file_(file), row_(row) {}
 
   [[noreturn]] void Fail(long column, std::string message) const {
     FatalExit({file_, row_.line, column, std::move(message)});
   }
 
-  double Real(const Field& field, const char* what) const {
+  double Real(const SheetField& field, const char* what) const {
     const char* first = field.text.data();
     const char* last = first + field.text.size();
     const RealParse parsed = ParseRealField(first, last, RangeEnd::ends_input);
@@ -164,7 +76,7 @@ class RowReader {
     return parsed.value;
   }
 
-  std::int32_t Region(const Field& field) const {
+  std::int32_t Region(const SheetField& field) const {
     const char* first = field.text.data();
     const char* last = first + field.text.size();
     const IntParse parsed = ParseIntField(first, last, RangeEnd::ends_input);
@@ -178,16 +90,14 @@ class RowReader {
     return parsed.value;
   }
 
-  static std::string Found(const Field& field) {
-    return field.text.empty() ? "an empty field" : TextReader::Describe(field.text);
-  }
+  static std::string Found(const SheetField& field) { return FoundField(field); }
 
  private:
   const std::string& file_;
-  const Row& row_;
+  const SheetRow& row_;
 };
 
-BoundaryCondition ConditionOf(const RowReader& reader, const Field& field,
+BoundaryCondition ConditionOf(const RowReader& reader, const SheetField& field,
                               const std::string& curve) {
   for (std::size_t k = 0; k < kConditionWords.size(); ++k) {
     if (field.text == kConditionWords[k]) return static_cast<BoundaryCondition>(k);
@@ -204,7 +114,7 @@ BoundaryCondition ConditionOf(const RowReader& reader, const Field& field,
 }
 
 void ReadRows(SheetRows& rows, BoundarySheet& sheet) {
-  Row row;
+  SheetRow row;
   if (!rows.Next(row)) {
     FatalExit({sheet.file, 1, 1,
                "the sheet is empty: expected a header line, then a row for each curve"});
@@ -213,7 +123,7 @@ void ReadRows(SheetRows& rows, BoundarySheet& sheet) {
   while (rows.Next(row)) {
     if (row.fields.empty()) continue;
     const RowReader reader(sheet.file, row);
-    const Field& name = row.fields[0];
+    const SheetField& name = row.fields[0];
     if (name.text.empty()) reader.Fail(name.column, "the row names no curve");
     const auto [earlier, first] = lines.try_emplace(name.text, row.line);
     if (!first) {
@@ -233,12 +143,12 @@ void ReadRows(SheetRows& rows, BoundarySheet& sheet) {
     const std::size_t wanted = ValueCount(out.condition);
     const std::string keyword = Quoted(ConditionWord(out.condition));
     if (row.fields.size() > 2 + wanted) {
-      const Field& extra = row.fields[2 + wanted];
+      const SheetField& extra = row.fields[2 + wanted];
       reader.Fail(extra.column, keyword + " takes " + WhatValuesAre(out.condition) +
                                     ", found a further field " + RowReader::Found(extra));
     }
     if (row.fields.size() < 2 + wanted) {
-      const Field& last = row.fields.back();
+      const SheetField& last = row.fields.back();
       reader.Fail(last.column + static_cast<long>(last.text.size()),
                   keyword + " needs " + WhatValuesAre(out.condition) + ": found " +
                       std::to_string(row.fields.size() - 2) + " of " + std::to_string(wanted));
@@ -281,7 +191,8 @@ BoundarySheet ReadBoundarySheet(const TextSource& source) {
   BoundarySheet sheet;
   sheet.file = source.name();
   ReadWithSpreadsheetAdvice(source, [&] {
-    SheetRows rows(source);
+    SheetRows rows(source,
+                   "a boundary row is a curve's name, its condition and at most three values");
     ReadRows(rows, sheet);
   });
   return sheet;

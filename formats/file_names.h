@@ -20,6 +20,12 @@ inline constexpr const char* kBoundaryFileExtension = ".bnd";
 inline constexpr const char* kBoundarySheetName = "Bnd.csv";
 // The named curves beside Model.msh, which sheetsolve reads with Bnd.csv.
 inline constexpr const char* kModelBoundaryName = "Model.bnd";
+// A machine's moving part, air-gap band, magnet patterns and windings, which
+// sheetsolve reads when it is there; a sweep table names its own file, and
+// its results go to the results table and, on request, a folder of fields.
+inline constexpr const char* kMachineSheetName = "Machine.csv";
+inline constexpr const char* kSweepResultsName = "Model_sweep.csv";
+inline constexpr const char* kSweepFieldsFolder = "Model_sweep";
 inline constexpr std::array<const char*, 3> kModelFileNames = {kAnalysisSheetName,
                                                                kMaterialSheetName, kMeshFileName};
 

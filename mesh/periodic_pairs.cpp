@@ -10,6 +10,11 @@
 namespace sheet {
 namespace {
 
+// Within this, relative to the size of the model, the map takes a node onto
+// its master. Gmsh places the nodes of a mesh copied round by Periodic
+// Surface to about 2e-9 of the model's size; a wrong map is off by far more.
+constexpr double kPeriodicTolerance = 1e-7;
+
 std::string Pair(const GmshPeriodicCurves& link) {
   return "periodic curve " + std::to_string(link.slave) + " (master curve " +
          std::to_string(link.master) + ")";
@@ -75,7 +80,7 @@ std::vector<PeriodicCurvePair> ConvertPeriodicPairs(const GmshPeriodic& periodic
     pair.master_curve = link.master;
     const double* a = link.affine;
     pair.map = {a[0], a[1], a[4], a[5], a[3] * scale, a[7] * scale};
-    const double tolerance = kPlaneTolerance * size;
+    const double tolerance = kPeriodicTolerance * size;
     for (const GmshPeriodicNodes& tie : link.nodes) {
       std::uint32_t numbers[2];
       const GmshNode* points[2];
@@ -115,7 +120,7 @@ std::vector<PeriodicCurvePair> ConvertPeriodicPairs(const GmshPeriodic& periodic
                                      " mm from " + at(x, y) +
                                      ", where the map puts its master node " +
                                      std::to_string(tie.master) + " at " + at(master.x, master.y) +
-                                     ", more than " + Shortest(kPlaneTolerance) +
+                                     ", more than " + Shortest(kPeriodicTolerance) +
                                      " of the model's size " + Shortest(size * scale) + " mm");
       }
       pair.nodes.push_back({numbers[0], numbers[1]});

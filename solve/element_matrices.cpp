@@ -36,6 +36,7 @@ void IntegrateElement(const ElementCorners& corners, const double* potentials, c
                       bool axisymmetric, bool with_tangent, ElementIntegrals& integrals) {
   const int count = corners.count;
   integrals = ElementIntegrals{};
+  if (law.air_gap) return;
   ShapeValues shape;
   FluxOperator op;
   FieldResponse response;

@@ -3,8 +3,10 @@
 // gradient and tangent, assembled over the elements (solve/assembly.h).
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "solve/air_gap_coupling.h"
 #include "solve/assembly.h"
 #include "solve/magnetostatic_problem.h"
 #include "solve/newton_solver.h"
@@ -16,7 +18,12 @@ class MagnetostaticOperator final : public NewtonProblem {
  public:
   // Both outlive the operator.
   MagnetostaticOperator(const MagnetostaticProblem& problem, const SystemLayout& layout)
-      : problem_(problem), layout_(layout), load_(AssembleLoad(problem, layout)) {}
+      : problem_(problem), layout_(layout), load_(AssembleLoad(problem, layout)) {
+    if (problem.air_gap() != nullptr) gap_.emplace(*problem.air_gap(), layout);
+  }
+
+  // The coils' load again, after the problem's currents changed.
+  void UpdateLoad() { load_ = AssembleLoad(problem_, layout_); }
 
   std::size_t unknown_count() const override {
     return static_cast<std::size_t>(layout_.unknown_count());
@@ -26,6 +33,11 @@ class MagnetostaticOperator final : public NewtonProblem {
   double Evaluate(std::span<const double> x, std::span<double> residual,
                   std::span<double> tangent) override {
     last_ = Assemble(problem_, layout_, x, load_, residual, tangent);
+    if (gap_) {
+      const double energy = gap_->Add(x, residual, tangent);
+      last_.stored_energy += energy;
+      last_.functional += energy;
+    }
     return last_.functional;
   }
 
@@ -36,6 +48,7 @@ class MagnetostaticOperator final : public NewtonProblem {
   const MagnetostaticProblem& problem_;
   const SystemLayout& layout_;
   std::vector<double> load_;
+  std::optional<AirGapCoupling> gap_;
   Evaluation last_;
 };
 

@@ -1,5 +1,6 @@
 #include "solve/magnetostatic_problem.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,40 @@ MagnetostaticProblem::MagnetostaticProblem(const SolverModel& model) : model_(&m
   const NodeElements node_elements(model.nodes.size(), model.elements);
   boundary_ = SetUpBoundary(model, node_elements, axis_tolerance);
   if (boundary_.shell) UseShell(*boundary_.shell);
+  UseMachine();
+}
+
+void MagnetostaticProblem::UseMachine() {
+  machine_ = ResolveMachine(*model_);
+  for (std::size_t r = 0; r < machine_.magnet_turns.size(); ++r) {
+    laws_.laws[r].turns = machine_.magnet_turns[r];
+  }
+  if (!machine_.band) return;
+  const std::size_t band = *machine_.band;
+  RegionLaw& law = laws_.laws[band];
+  if (law.kind != LawKind::linear || law.current_density != 0 || law.shell != nullptr) {
+    const PlacedRegion& at = model_->machine->band;
+    FatalExit({model_->machine->file, at.at.line, at.at.column,
+               "the band, region " + std::to_string(at.number) +
+                   ", must be air or another linear material without current or magnet"});
+  }
+  air_gap_ = std::make_unique<AirGap>(*model_, band, machine_.moving, law.reluctivity,
+                                      boundary_.constraints);
+  law.reluctivity = 0;
+  law.air_gap = true;
+}
+
+void MagnetostaticProblem::UpdateCurrents(const std::vector<MachineWinding>& windings) {
+  machine_.windings = windings;
+  for (std::size_t r = 0; r < model_->regions.size(); ++r) {
+    const double current = model_->regions[r].current;
+    if (!std::isfinite(current)) {
+      FatalExit(
+          {model_->files.regions, 0, 0,
+           "region " + std::to_string(RegionNumber(*model_, r)) + ": its current is not finite"});
+    }
+    laws_.laws[r].current_density = laws_.area[r] > 0 ? current / laws_.area[r] : 0.0;
+  }
 }
 
 void MagnetostaticProblem::UseShell(const OpenShell& shell) {

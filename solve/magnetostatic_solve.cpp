@@ -40,31 +40,35 @@ std::string StepLine(const NewtonStep& step, const Evaluation& evaluation) {
   return line;
 }
 
-// The Newton solve of the problem, the potential of each node back.
-struct NodeSolution {
-  std::vector<double> potential;  // per node
-  NewtonOutcome outcome;
-  double stored_energy = 0;
-};
+}  // namespace
 
-NodeSolution SolveNodes(const MagnetostaticProblem& problem, const SolveOptions& options) {
+MagnetostaticSolver::MagnetostaticSolver(const MagnetostaticProblem& problem, SolveOptions options)
+    : problem_(problem), options_(std::move(options)) {
   const SolverModel& model = problem.model();
-  SystemLayout layout = LayOutSystem(model, problem.constraints());
-  std::unique_ptr<SparseCholesky> cholesky;
-  if (layout.unknown_count() > 0) {
-    cholesky = AnalyseSystem(model, layout, options.backend, options.ordering);
+  std::span<const std::int32_t> coupled;
+  if (problem.air_gap() != nullptr) coupled = problem.air_gap()->nodes();
+  layout_ = std::make_unique<SystemLayout>(LayOutSystem(model, problem.constraints(), 0, coupled));
+  if (layout_->unknown_count() > 0) {
+    cholesky_ = AnalyseSystem(model, *layout_, options_.backend, options_.ordering);
+    linear_solver_ = std::make_unique<ReusedFactorisation>(*cholesky_, layout_->pattern);
   }
-  std::unique_ptr<ReusedFactorisation> linear_solver;
-  if (cholesky) linear_solver = std::make_unique<ReusedFactorisation>(*cholesky, layout.pattern);
-  MagnetostaticOperator magnetostatic(problem, layout);
+  operator_ = std::make_unique<MagnetostaticOperator>(problem, *layout_);
+}
+
+MagnetostaticSolver::~MagnetostaticSolver() = default;
+
+void MagnetostaticSolver::CurrentsChanged() { operator_->UpdateLoad(); }
+
+SolveResult MagnetostaticSolver::Solve() {
+  const SolverModel& model = problem_.model();
+  MagnetostaticOperator& magnetostatic = *operator_;
   NewtonSettings settings;
-  settings.tolerance = options.tolerance;
-  settings.most_steps = options.max_iterations;
-  NodeSolution solution;
-  solution.outcome = SolveNewton(
-      magnetostatic, linear_solver.get(), settings,
-      [&](const NewtonStep& step) { Report(options, StepLine(step, magnetostatic.last())); });
-  const NewtonOutcome& outcome = solution.outcome;
+  settings.tolerance = options_.tolerance;
+  settings.most_steps = options_.max_iterations;
+  settings.start = last_;
+  const NewtonOutcome outcome = SolveNewton(
+      magnetostatic, linear_solver_.get(), settings,
+      [&](const NewtonStep& step) { Report(options_, StepLine(step, magnetostatic.last())); });
   if (outcome.status == NewtonStatus::not_positive_definite) {
     FatalExit({"", 0, 0,
                "the Newton matrix is not positive definite at step " +
@@ -76,54 +80,53 @@ NodeSolution SolveNodes(const MagnetostaticProblem& problem, const SolveOptions&
                "the Newton solve did not converge in " + std::to_string(outcome.steps) +
                    (outcome.steps == 1 ? " step" : " steps") + ": the relative residual is " +
                    Scientific(outcome.relative_residual) + ", above the tolerance " +
-                   Scientific(options.tolerance) + " (largest |B| " +
+                   Scientific(options_.tolerance) + " (largest |B| " +
                    Significant(magnetostatic.last().largest_b, 3) + " T)"});
   }
-  if (outcome.status == NewtonStatus::converged) {
-    solution.stored_energy = magnetostatic.last().stored_energy;
-  }
-  solution.potential.assign(model.nodes.size(), 0.0);
-  for (std::size_t node = 0; node < model.nodes.size(); ++node) {
-    solution.potential[node] =
-        layout.numbering.PotentialOf(static_cast<std::int32_t>(node), outcome.x);
-  }
-  return solution;
-}
-
-}  // namespace
-
-SolveResult SolveMagnetostatics(const MagnetostaticProblem& problem, const SolveOptions& options) {
-  const SolverModel& model = problem.model();
-  NodeSolution solution = SolveNodes(problem, options);
-
   SolveResult result;
-  const NewtonOutcome& outcome = solution.outcome;
   if (outcome.status == NewtonStatus::converged) {
     result.newton_steps = outcome.steps;
     result.relative_residual = outcome.relative_residual;
+    result.stored_energy = magnetostatic.last().stored_energy;
   }
-  result.stored_energy = solution.stored_energy;
   result.factorisations = outcome.factorisations;
   result.iterated_steps = outcome.iterated_steps;
   result.iterations = outcome.iterations;
+  result.potential.assign(model.nodes.size(), 0.0);
+  for (std::size_t node = 0; node < model.nodes.size(); ++node) {
+    result.potential[node] =
+        layout_->numbering.PotentialOf(static_cast<std::int32_t>(node), outcome.x);
+  }
+  last_ = outcome.x;
+  if (last_.size() != static_cast<std::size_t>(layout_->unknown_count())) last_.clear();
+
   const std::size_t elements = model.elements.size();
   result.element_b.resize(elements);
   result.centroid.resize(elements);
   result.volume.resize(elements);
+  const AirGap* gap = problem_.air_gap();
+  const std::size_t band = problem_.machine().band.value_or(model.regions.size());
   double local[4];
   for (std::size_t e = 0; e < elements; ++e) {
     const PlaneElement& element = model.elements[e];
-    const ElementCorners corners = problem.corners(element);
+    const ElementCorners corners = problem_.corners(element);
     const ShapeCheck shape = CheckShape(corners);
-    for (int k = 0; k < element.node_count; ++k) local[k] = solution.potential[element.nodes[k]];
+    for (int k = 0; k < element.node_count; ++k) local[k] = result.potential[element.nodes[k]];
     const double x = shape.centroid_x, y = shape.centroid_y;
+    // The band's field is the air-gap element's, not its triangles'.
     result.element_b[e] =
-        FluxDensityAt(corners, local, model.axisymmetric, ReferenceOf(corners, x, y));
+        gap != nullptr && static_cast<std::size_t>(element.region) == band
+            ? gap->FluxDensity(result.potential, x, y)
+            : FluxDensityAt(corners, local, model.axisymmetric, ReferenceOf(corners, x, y));
     result.centroid[e] = {x, y};
     result.volume[e] = model.axisymmetric ? 2 * std::numbers::pi * x * shape.area : shape.area;
   }
-  result.potential = std::move(solution.potential);
   return result;
+}
+
+SolveResult SolveMagnetostatics(const MagnetostaticProblem& problem, const SolveOptions& options) {
+  MagnetostaticSolver solver(problem, options);
+  return solver.Solve();
 }
 
 double FluxFunction(const SolverModel& model, const SolveResult& result, std::size_t node) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,37 @@ struct SolveResult {
 };
 
 SolveResult SolveMagnetostatics(const MagnetostaticProblem& problem, const SolveOptions& options);
+
+class MagnetostaticOperator;
+struct SystemLayout;
+class SparseCholesky;
+class ReusedFactorisation;
+
+// Solves one problem again and again, as a sweep does: its currents changed
+// (MagnetostaticProblem::UpdateCurrents) or its air gap turned between
+// solves. What does not change is made once: the unknowns' numbering, the
+// matrix's pattern and its analysis for the factorisation; each solve starts
+// from the last one's potentials, and its first step may iterate on the
+// last factorisation.
+class MagnetostaticSolver {
+ public:
+  // The problem outlives the solver.
+  MagnetostaticSolver(const MagnetostaticProblem& problem, SolveOptions options);
+  ~MagnetostaticSolver();
+
+  // The currents of the problem changed.
+  void CurrentsChanged();
+  SolveResult Solve();
+
+ private:
+  const MagnetostaticProblem& problem_;
+  SolveOptions options_;
+  std::unique_ptr<SystemLayout> layout_;
+  std::unique_ptr<SparseCholesky> cholesky_;
+  std::unique_ptr<ReusedFactorisation> linear_solver_;
+  std::unique_ptr<MagnetostaticOperator> operator_;
+  std::vector<double> last_;  // the last solve's unknowns
+};
 
 // The flux function 2 pi r A_phi of an axisymmetric model's node (Wb), whose
 // contours are flux lines; 0 on the axis.

@@ -33,22 +33,40 @@ NewtonOutcome SolveNewton(NewtonProblem& problem, ReusedFactorisation* linear_so
   std::vector<double> tangent(problem.tangent_value_count(), 0.0);
 
   NewtonOutcome outcome;
-  double functional = problem.Evaluate(x, residual, tangent);
+  const bool started = !settings.start.empty() && settings.start.size() == unknowns;
+  double functional = problem.Evaluate(x, residual, started ? std::span<double>() : tangent);
   const double reference = std::sqrt(Dot(residual, residual));
   if (reference == 0 || unknowns == 0) {
     outcome.status = NewtonStatus::no_residual;
     outcome.x = std::move(x);
     return outcome;
   }
-  bool tangent_current = true;        // whether `tangent` is at x
   double relative = 1, previous = 1;  // the relative residual now and a step before
   double length = 0;                  // the last step's length
   int iterations = 0;                 // the last step's; 0: it factorised
+  if (started) {
+    std::copy(settings.start.begin(), settings.start.end(), x.begin());
+    functional = problem.Evaluate(x, residual, tangent);
+    relative = std::sqrt(Dot(residual, residual)) / reference;
+    if (relative < settings.tolerance) {
+      outcome.status = NewtonStatus::converged;
+      outcome.relative_residual = relative;
+      outcome.x = std::move(x);
+      return outcome;
+    }
+    // As if a whole step had brought it here.
+    length = 1;
+    previous = 1;
+  }
+  bool tangent_current = true;  // whether `tangent` is at x
   for (int step = 1;; ++step) {
     outcome.steps = step;
     const double reduction = relative / previous;
-    const double tolerance = std::clamp(0.9 * reduction * reduction, kTightest, kLoosest);
-    const bool may_iterate = step > 1 && length == 1 && iterations <= kRefactoriseAfter;
+    double tolerance = std::clamp(0.9 * reduction * reduction, kTightest, kLoosest);
+    // A linear problem's one step solves to the tolerance at once.
+    if (problem.linear()) tolerance = 0.5 * settings.tolerance / relative;
+    const bool may_iterate =
+        (step > 1 || started) && length == 1 && iterations <= kRefactoriseAfter;
     const ReusedFactorisation::Outcome solved =
         linear_solver->Solve(tangent.data(), residual, correction, may_iterate, tolerance);
     if (!solved.positive_definite) {
@@ -86,7 +104,7 @@ NewtonOutcome SolveNewton(NewtonProblem& problem, ReusedFactorisation* linear_so
     relative = std::sqrt(Dot(residual, residual)) / reference;
     outcome.relative_residual = relative;
     report(NewtonStep{step, relative, length, iterations});
-    if (problem.linear() || relative < settings.tolerance) {
+    if ((problem.linear() && iterations == 0) || relative < settings.tolerance) {
       outcome.status = NewtonStatus::converged;
       break;
     }

@@ -1,5 +1,7 @@
 // Newton's method for the least value of a convex functional f(x) over the
-// unknowns, where its gradient, the residual r(x), vanishes: from x = 0,
+// unknowns, where its gradient, the residual r(x), vanishes: from x = 0 (or
+// from a given start, such as the solution of a neighbouring point of a
+// sweep, whose first step may then iterate on the last factorisation),
 // each step solves the tangent system (the exact derivative of the residual)
 // K c = -r for a correction, and a line search (solve/line_search.h) damps
 // it. The linear solves reuse factorisations (linalg/reused_factorisation.h):
@@ -44,6 +46,9 @@ class NewtonProblem {
 struct NewtonSettings {
   double tolerance = 1e-8;  // on the relative residual
   int most_steps = 50;
+  // Where to start; empty: from 0. The residual is still taken relative to
+  // that at 0.
+  std::span<const double> start;
 };
 
 // What each step reports as it ends.

@@ -31,10 +31,16 @@ struct RegionLaw {
   double reluctivity = 1 / kMu0;            // linear and magnet
   const BhCurve* curve = nullptr;           // curve
   double remanence_x = 0, remanence_y = 0;  // magnet: Br d
-  double current_density = 0;               // A/m^2
+  // A magnet whose direction turns with the polar angle theta about the
+  // origin (Machine.csv): at (x, y) it is Br d turned by turns x theta.
+  int turns = 0;
+  double current_density = 0;  // A/m^2
   // An open boundary's shell: air whose reluctivity the map makes a tensor
   // that varies from point to point (solve/shell_transformation.h).
   const ShellTransformation* shell = nullptr;
+  // A machine's air-gap band, whose air-gap element (solve/air_gap.h) stands
+  // for its elements: they carry nothing of their own.
+  bool air_gap = false;
 };
 
 struct RegionLaws {
@@ -91,7 +97,16 @@ inline void Respond(const RegionLaw& law, double bx, double by, FieldResponse& r
 inline void RespondAt(const RegionLaw& law, double x, double y, bool axisymmetric, double bx,
                       double by, FieldResponse& response) {
   if (law.shell == nullptr) {
-    Respond(law, bx, by, response);
+    if (law.turns == 0) {
+      Respond(law, bx, by, response);
+      return;
+    }
+    RegionLaw turned = law;
+    const double angle = law.turns * std::atan2(y, x);
+    const double c = std::cos(angle), s = std::sin(angle);
+    turned.remanence_x = c * law.remanence_x - s * law.remanence_y;
+    turned.remanence_y = s * law.remanence_x + c * law.remanence_y;
+    Respond(turned, bx, by, response);
     return;
   }
   const ShellTransformation::Tensor t = law.shell->RelativeReluctivity(x, y, axisymmetric);

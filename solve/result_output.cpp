@@ -10,12 +10,12 @@
 namespace sheet {
 
 void WriteResultFiles(const SolverModel& model, const SolveResult& result,
-                      const SolveSummary& summary) {
-  ReplacingOutput nodes(kNodeResultFileName);
-  ReplacingOutput elements(kElementResultFileName);
-  ReplacingOutput centres(kElementCentreFileName);
-  ReplacingOutput volumes(kElementVolumeFileName);
-  ReplacingOutput table(kSummaryFileName);
+                      const SolveSummary& summary, const std::string& folder) {
+  ReplacingOutput nodes(folder + kNodeResultFileName);
+  ReplacingOutput elements(folder + kElementResultFileName);
+  ReplacingOutput centres(folder + kElementCentreFileName);
+  ReplacingOutput volumes(folder + kElementVolumeFileName);
+  ReplacingOutput table(folder + kSummaryFileName);
 
   for (std::size_t node = 0; node < result.potential.size(); ++node) {
     const double value =

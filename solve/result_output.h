@@ -9,13 +9,17 @@
 // as they were.
 #pragma once
 
+#include <string>
+
 #include "solve/magnetostatic_solve.h"
 #include "solve/solve_summary.h"
 #include "solve/solver_model.h"
 
 namespace sheet {
 
+// `folder`: where to write them ("" the working directory; else a folder
+// that exists, its name ending in '/').
 void WriteResultFiles(const SolverModel& model, const SolveResult& result,
-                      const SolveSummary& summary);
+                      const SolveSummary& summary, const std::string& folder = "");
 
 }  // namespace sheet

@@ -1,5 +1,7 @@
 #include "solve/solve_input.h"
 
+#include "solve/machine_setup.h"
+
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -99,6 +101,12 @@ void ReadBoundaryInputs(SolverModel& model) {
   model.boundary = ToNamedBoundary(
       ReadModelBoundaryFile(kModelBoundaryName, static_cast<std::uint32_t>(model.nodes.size())),
       kModelBoundaryName);
+}
+
+void ReadMachineInputs(SolverModel& model) {
+  if (!FileExists(kMachineSheetName)) return;
+  model.machine = ReadMachineSheet(TextSource::File(kMachineSheetName));
+  ApplyWindingCurrents(model, ResolveMachine(model).windings);
 }
 
 NamedBoundary ToNamedBoundary(const ModelBoundary& read, std::string file) {

@@ -22,6 +22,11 @@ SolverModel BuildSolverModel(const SolverInput& input, bool axisymmetric);
 // or when Bnd.csv has no Model.bnd beside it.
 void ReadBoundaryInputs(SolverModel& model);
 
+// With a machine sheet (Machine.csv) in the working directory, reads it into
+// the model; its windings' sides take their ampere-turns from the windings'
+// currents in place of Ana.csv's. FatalExit on a fault in the sheet.
+void ReadMachineInputs(SolverModel& model);
+
 // Model.bnd as read (formats/model_boundary.h) into the model's named
 // curves and periodic node pairs: nodes from 0, lengths in metres.
 NamedBoundary ToNamedBoundary(const ModelBoundary& read, std::string file);

@@ -81,6 +81,22 @@ ProgramDescription SolveProgram(SolveRunOptions& options) {
                [&options](const std::string& text) {
                  return TakeRegionList(text, options.force_on);
                }},
+              {"--sweep", "FILE",
+               "solve each point of the sweep table FILE (a rotor angle in degrees and the "
+               "windings' currents per row) on the one mesh, and write Model_sweep.csv, a row "
+               "per point; the result files and Model_summary.csv are left as they are",
+               "a file name",
+               [&options](const std::string& text) -> ArgumentError {
+                 if (text.empty()) return "--sweep takes the sweep table's file name";
+                 options.sweep = text;
+                 return std::nullopt;
+               }},
+              {"--fields",
+               "",
+               "with --sweep, also write each point's result files into Model_sweep/NNNN/ "
+               "(point NNNN from 0001), for sheetview",
+               {},
+               SetsFlag(options.fields)},
               {"--check",
                "",
                "read the solver files and the boundary sheet and check the model and its "

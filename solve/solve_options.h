@@ -18,6 +18,9 @@ struct SolveRunOptions {
   // --check: the model and its boundary conditions checked, nothing solved
   // or written.
   bool check = false;
+  // --sweep: the sweep table's file; --fields: each point's result files too.
+  std::string sweep;
+  bool fields = false;
 };
 
 // A usage error that only the model shows: a region number of --force-on

@@ -12,6 +12,7 @@
 #include "solve/solve_input.h"
 #include "solve/solve_summary.h"
 #include "solve/summary_table.h"
+#include "solve/sweep_run.h"
 
 namespace sheet {
 namespace {
@@ -92,13 +93,14 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
   const auto start = std::chrono::steady_clock::now();
   SolverModel model = BuildSolverModel(ReadSolverInput(), run.axisymmetric);
   ReadBoundaryInputs(model);
+  ReadMachineInputs(model);
   const std::vector<std::vector<std::int32_t>> groups = GroupIndices(model, run);
   SolveOptions options;
   options.tolerance = run.tolerance;
   options.max_iterations = run.max_iterations;
   options.verbose = verbose;
   options.report = [](std::string_view line) { PrintProgramLine("sheetsolve", std::string(line)); };
-  const MagnetostaticProblem problem(model);
+  MagnetostaticProblem problem(model);
   if (run.check) {
     SolveReport report;
     report.summary = "checked " + std::to_string(model.nodes.size()) + " nodes and " +
@@ -111,7 +113,20 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
     if (!conditions.conditions.empty()) report.conditions = ConditionsLine(conditions);
     return report;
   }
-  const SolveResult result = SolveMagnetostatics(problem, options);
+  if (!run.sweep.empty()) {
+    const SweepTable table = ReadSweepTable(TextSource::File(run.sweep.c_str()));
+    const SweepReport swept = RunSweep(model, problem, table, groups, options, run.fields);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    SolveReport report;
+    report.summary =
+        "swept " + std::to_string(swept.points) + (swept.points == 1 ? " point" : " points") +
+        " of " + std::to_string(model.nodes.size()) + " nodes in " + Fixed(seconds, 2) +
+        " s: " + std::to_string(swept.newton_steps) + " Newton steps, " +
+        std::to_string(swept.factorisations) + " factorisations; " + kSweepResultsName + " written";
+    return report;
+  }
+  SolveResult result = SolveMagnetostatics(problem, options);
   const SolveSummary summary = SummariseSolve(problem, result, groups);
   WriteResultFiles(model, result, summary);
   const double seconds =

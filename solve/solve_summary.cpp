@@ -27,11 +27,43 @@ void AddIntegrals(const ElementField& field, Accumulated& sums) {
   }
 }
 
+// The virtual work of turning the moving part: its nodes' moments, but
+// those on the band's circles (the band's elements carry nothing, the air-gap
+// element stands for them), with its coils' Lorentz moments; and the rest's.
+void MachineTorques(const MagnetostaticProblem& problem, const SolveResult& result,
+                    const NodalForces& forces, const std::vector<Accumulated>& lorentz,
+                    SolveSummary& summary) {
+  const SolverModel& model = problem.model();
+  const AirGap& gap = *problem.air_gap();
+  const MachineParts& machine = problem.machine();
+  const std::size_t band = *machine.band;
+  std::vector<signed char> side(model.nodes.size(), -1);  // 1 moving, 0 the rest
+  for (const PlaneElement& element : model.elements) {
+    const auto r = static_cast<std::size_t>(element.region);
+    if (r == band) continue;
+    for (int k = 0; k < element.node_count; ++k) side[element.nodes[k]] = machine.moving[r] ? 1 : 0;
+  }
+  for (const std::int32_t node : gap.nodes()) side[static_cast<std::size_t>(node)] = -1;
+  MachineTorque& torque = summary.machine;
+  for (std::size_t node = 0; node < model.nodes.size(); ++node) {
+    if (side[node] == 1) torque.virtual_work += forces.at(node).torque;
+    if (side[node] == 0) torque.rest_virtual_work += forces.at(node).torque;
+  }
+  for (std::size_t r = 0; r < model.regions.size(); ++r) {
+    if (r == band) continue;
+    (machine.moving[r] ? torque.virtual_work : torque.rest_virtual_work) += lorentz[r].force.torque;
+  }
+  torque.angle = gap.angle();
+  torque.band = gap.Torque(result.potential);
+  torque.band_energy = gap.Energy(result.potential);
+  summary.has_machine_torque = true;
+}
+
 // Each element's field once: its integrals, its centroid |B| and its nodes'
 // forces (the Lorentz force to its region); then the nodes' forces to the
 // regions that take them.
 std::vector<Accumulated> SumOverRegions(const MagnetostaticProblem& problem,
-                                        const SolveResult& result) {
+                                        const SolveResult& result, SolveSummary& summary) {
   const SolverModel& model = problem.model();
   NodalForces forces(model.nodes.size());
   std::vector<Accumulated> region_sums(model.regions.size());
@@ -55,6 +87,7 @@ std::vector<Accumulated> SumOverRegions(const MagnetostaticProblem& problem,
     forces.AddElement(field, element, law.current_density, model.axisymmetric, sums.force);
   }
   const NodeElements node_elements(model.nodes.size(), model.elements);
+  if (problem.air_gap() != nullptr) MachineTorques(problem, result, forces, region_sums, summary);
   ShareNodalForces(model, problem.laws(), node_elements, forces,
                    [&](std::size_t r) -> Force& { return region_sums[r].force; });
   return region_sums;
@@ -126,14 +159,45 @@ RegionSummary GroupRow(const SolverModel& model, const std::vector<std::int32_t>
   return row;
 }
 
+void SummariseWindings(const MagnetostaticProblem& problem, SolveSummary& summary) {
+  const SolverModel& model = problem.model();
+  bool magnets = false;
+  for (const RegionLaw& law : problem.laws().laws) {
+    magnets = magnets || law.remanence_x != 0 || law.remanence_y != 0;
+  }
+  for (const MachineWinding& winding : problem.machine().windings) {
+    WindingSummary& out = summary.windings.emplace_back();
+    out.name = winding.name;
+    out.current = winding.current;
+    std::vector<unsigned char> own(model.regions.size(), 0);
+    for (const WindingSide& side : winding.sides) {
+      out.flux_linkage += side.turns * summary.regions[side.region].flux_per_turn;
+      own[side.region] = 1;
+    }
+    bool alone = !magnets && winding.current != 0;
+    for (std::size_t r = 0; r < model.regions.size() && alone; ++r) {
+      alone = own[r] || model.regions[r].current == 0;
+    }
+    if (alone) {
+      out.has_inductance = true;
+      out.inductance = out.flux_linkage / winding.current;
+    }
+  }
+}
+
 }  // namespace
 
 SolveSummary SummariseSolve(const MagnetostaticProblem& problem, const SolveResult& result,
                             const std::vector<std::vector<std::int32_t>>& groups) {
   const SolverModel& model = problem.model();
-  const std::vector<Accumulated> region_sums = SumOverRegions(problem, result);
-
   SolveSummary summary;
+  std::vector<Accumulated> region_sums = SumOverRegions(problem, result, summary);
+  // The band's energy is the air-gap element's.
+  if (problem.air_gap() != nullptr) {
+    Accumulated& band = region_sums[*problem.machine().band];
+    band.energy = band.coenergy = summary.machine.band_energy;
+  }
+
   Accumulated total;
   for (std::size_t r = 0; r < model.regions.size(); ++r) {
     summary.regions.push_back(RegionRow(model, r, region_sums[r]));
@@ -150,6 +214,7 @@ SolveSummary SummariseSolve(const MagnetostaticProblem& problem, const SolveResu
   summary.conditions = problem.boundary().applied;
   summary.sectors = problem.boundary().sectors;
   summary.sector_angle = problem.boundary().sector_angle;
+  SummariseWindings(problem, summary);
   return summary;
 }
 

@@ -57,6 +57,30 @@ struct RegionSummary {
   double torque = 0;  // about the origin, N m/m planar; 0 axisymmetric
 };
 
+// A winding of Machine.csv: its flux linkage, the sum over its coil sides of
+// signed turns times the side's flux per turn (Wb/m planar, Wb
+// axisymmetric), and where it alone carries current (no other current, no
+// magnet) its inductance psi / I (H/m planar, H axisymmetric).
+struct WindingSummary {
+  std::string name;
+  double current = 0;       // A
+  double flux_linkage = 0;  // Wb/m
+  bool has_inductance = false;
+  double inductance = 0;  // H/m
+};
+
+// The torque on a machine's moving part about the origin (N m/m), counter-
+// clockwise positive: by the Maxwell stress averaged over the air-gap band
+// (Arkkio's method, solve/air_gap.h), and by the virtual work of turning
+// the moving part, the nodes' forces summed over its nodes off the band; and
+// that on the rest by virtual work likewise. Over the model as meshed (a
+// sector's, not the whole machine's).
+struct MachineTorque {
+  double angle = 0;  // rad, the moving part's turn
+  double band = 0, virtual_work = 0, rest_virtual_work = 0;
+  double band_energy = 0;  // J/m, the air-gap element's
+};
+
 struct SolveSummary {
   std::vector<RegionSummary> regions;  // one per region, in region order
   std::vector<RegionSummary> groups;   // one per group asked for
@@ -66,6 +90,9 @@ struct SolveSummary {
   std::vector<AppliedCondition> conditions;
   int sectors = 0;
   double sector_angle = 0;  // rad
+  std::vector<WindingSummary> windings;
+  bool has_machine_torque = false;  // with an air-gap band
+  MachineTorque machine;
 };
 
 // `groups`: each a list of 0-based region indices. The result is that of a

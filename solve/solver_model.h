@@ -15,6 +15,7 @@
 #include "fem/planar_mesh.h"
 #include "formats/boundary_sheet.h"
 #include "formats/file_names.h"
+#include "formats/machine_sheet.h"
 
 namespace sheet {
 
@@ -74,6 +75,8 @@ struct SolverModel {
   // the whole outer boundary is held at zero.
   std::optional<BoundarySheet> boundary_sheet;
   NamedBoundary boundary;
+  // A machine's moving part, band, magnet patterns and windings (Machine.csv).
+  std::optional<MachineSheet> machine;
 };
 
 // The number a message or the summary gives region r: the user's, or r + 1
@@ -81,6 +84,14 @@ struct SolverModel {
 inline std::int64_t RegionNumber(const SolverModel& model, std::size_t r) {
   const std::int32_t number = model.regions[r].number;
   return number != 0 ? std::int64_t{number} : static_cast<std::int64_t>(r) + 1;
+}
+
+// The index of the region the user numbers `number`; -1 when none has it.
+inline std::int64_t RegionIndex(const SolverModel& model, std::int64_t number) {
+  for (std::size_t r = 0; r < model.regions.size(); ++r) {
+    if (RegionNumber(model, r) == number) return static_cast<std::int64_t>(r);
+  }
+  return -1;
 }
 
 }  // namespace sheet

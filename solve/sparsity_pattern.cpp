@@ -7,7 +7,8 @@ namespace sheet {
 
 SymmetricPattern BuildSparsityPattern(std::span<const PlaneElement> elements,
                                       const NodeElements& node_elements,
-                                      const UnknownNumbering& numbering) {
+                                      const UnknownNumbering& numbering,
+                                      std::span<const std::int32_t> coupled) {
   const auto unknowns = static_cast<std::size_t>(numbering.count());
   SymmetricPattern pattern;
   pattern.size = numbering.count();
@@ -34,15 +35,21 @@ SymmetricPattern BuildSparsityPattern(std::span<const PlaneElement> elements,
   pattern.starts.assign(unknowns + 1, 0);
   std::vector<std::int64_t> seen(unknowns, -1);
   std::vector<std::int64_t> column;
+  std::vector<unsigned char> is_coupled(coupled.empty() ? 0 : numbering.node_count(), 0);
+  for (const std::int32_t node : coupled) is_coupled[static_cast<std::size_t>(node)] = 1;
+  auto take = [&](std::int32_t node, std::int64_t j) {
+    const std::int64_t i = numbering.unknown_of(node);
+    if (i < 0 || i > j || seen[i] == j) return;
+    seen[i] = j;
+    column.push_back(i);
+  };
   auto gather = [&](std::int32_t node, std::int64_t j) {
+    if (!is_coupled.empty() && is_coupled[static_cast<std::size_t>(node)]) {
+      for (const std::int32_t other : coupled) take(other, j);
+    }
     for (const std::int32_t e : node_elements.of(node)) {
       const PlaneElement& element = elements[static_cast<std::size_t>(e)];
-      for (int k = 0; k < element.node_count; ++k) {
-        const std::int64_t i = numbering.unknown_of(element.nodes[k]);
-        if (i < 0 || i > j || seen[i] == j) continue;
-        seen[i] = j;
-        column.push_back(i);
-      }
+      for (int k = 0; k < element.node_count; ++k) take(element.nodes[k], j);
     }
   };
   for (std::size_t u = 0; u < unknowns; ++u) {

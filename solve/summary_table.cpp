@@ -31,6 +31,29 @@ void WriteRow(OutputFile& out, const RegionSummary& row) {
   out.Write(line);
 }
 
+// -0 would read as a sign where there is no value.
+std::string Value(double value) { return Shortest(value == 0 ? 0.0 : value); }
+
+void WriteMachineTable(OutputFile& out, const SolveSummary& summary, bool axisymmetric) {
+  if (!summary.windings.empty()) {
+    out.Write(axisymmetric ? "\r\nwinding,current (A),flux linkage (Wb),inductance (H)\r\n"
+                           : "\r\nwinding,current (A),flux linkage (Wb/m),inductance (H/m)\r\n");
+    for (const WindingSummary& winding : summary.windings) {
+      out.Write(winding.name + "," + Value(winding.current) + "," + Value(winding.flux_linkage) +
+                "," + (winding.has_inductance ? Value(winding.inductance) : std::string()) +
+                "\r\n");
+    }
+  }
+  if (summary.has_machine_torque) {
+    const MachineTorque& torque = summary.machine;
+    out.Write(
+        "\r\nmoving part,angle (deg),torque by the band (N m/m),torque by virtual work (N m/m),"
+        "torque on the rest by virtual work (N m/m)\r\n");
+    out.Write("moving," + Value(torque.angle * 180 / std::numbers::pi) + "," + Value(torque.band) +
+              "," + Value(torque.virtual_work) + "," + Value(torque.rest_virtual_work) + "\r\n");
+  }
+}
+
 }  // namespace
 
 void WriteSummaryTable(OutputFile& out, const SolveSummary& summary, bool axisymmetric) {
@@ -38,6 +61,7 @@ void WriteSummaryTable(OutputFile& out, const SolveSummary& summary, bool axisym
   for (const RegionSummary& row : summary.regions) WriteRow(out, row);
   for (const RegionSummary& row : summary.groups) WriteRow(out, row);
   WriteRow(out, summary.total);
+  WriteMachineTable(out, summary, axisymmetric);
   if (summary.conditions.empty()) return;
   out.Write("\r\ncurve,condition,values,nodes\r\n");
   for (const AppliedCondition& condition : summary.conditions) {

@@ -20,12 +20,14 @@ void SystemLayout::Renumber(std::span<const std::int64_t> order) {
   plan.Renumber(position, renumbered.new_place);
 }
 
-SystemLayout LayOutSystem(const SolverModel& model, const NodeConstraints& constraints, int parts) {
+SystemLayout LayOutSystem(const SolverModel& model, const NodeConstraints& constraints, int parts,
+                          std::span<const std::int32_t> coupled) {
   // Which elements hold each node is wanted only here, and let go before the
   // factorisation, the largest part of the solve's memory.
   const NodeElements node_elements(model.nodes.size(), model.elements);
   UnknownNumbering numbering(constraints);
-  SymmetricPattern pattern = BuildSparsityPattern(model.elements, node_elements, numbering);
+  SymmetricPattern pattern =
+      BuildSparsityPattern(model.elements, node_elements, numbering, coupled);
   AssemblyPlan plan(model.nodes, model.elements, numbering, pattern, parts);
   return SystemLayout{std::move(numbering), std::move(pattern), std::move(plan)};
 }

@@ -32,7 +32,8 @@ struct SystemLayout {
 };
 
 // `parts`: how many parts to assemble in; 0: by the model's size.
+// `coupled`: nodes that are all each other's neighbours (an air gap's).
 SystemLayout LayOutSystem(const SolverModel& model, const NodeConstraints& constraints,
-                          int parts = 0);
+                          int parts = 0, std::span<const std::int32_t> coupled = {});
 
 }  // namespace sheet

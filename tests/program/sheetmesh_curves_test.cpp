@@ -304,13 +304,13 @@ TEST(SheetMeshCurves, RefusesCurvesAndPairsItCannotWrite) {
       {"a node off the map", "squares.msh",
        Replace(kTwoSquares, "Affine 1 0 0 2 0", "Affine 1 0 0 2.5 0"),
        ":36:1: periodic curve 2 (master curve 4): node 3 at (2, 0) mm lies 0.5 mm from (2.5, 0) "
-       "mm, where the map puts its master node 1 at (0, 0) mm, more than 1e-09 of the model's "
+       "mm, where the map puts its master node 1 at (0, 0) mm, more than 1e-07 of the model's "
        "size 2 mm"},
       {"a node just beyond the tolerance", "squares.msh",
-       Replace(kTwoSquares, "6 2 1 0\n", "6 2 1.0000000025 0\n"),
-       ":37:1: periodic curve 2 (master curve 4): node 6 at (2, 1.0000000025) mm lies "
-       "2.4999999848063226e-09 mm from (2, 1) mm, where the map puts its master node 4 at (0, "
-       "1) mm, more than 1e-09 of the model's size 2 mm"},
+       Replace(kTwoSquares, "6 2 1 0\n", "6 2 1.00000025 0\n"),
+       ":37:1: periodic curve 2 (master curve 4): node 6 at (2, 1.00000025) mm lies "
+       "2.4999999992175478e-07 mm from (2, 1) mm, where the map puts its master node 4 at (0, "
+       "1) mm, more than 1e-07 of the model's size 2 mm"},
       {"curves of different node counts", "squares.msh",
        Replace(Replace(kTwoSquares, "$Elements\n8\n", "$Elements\n9\n"), "8 1 2 5 2 3 6\n",
                "8 1 2 5 2 3 6\n9 1 2 5 2 6 7\n"),
@@ -340,7 +340,7 @@ TEST(SheetMeshCurves, RefusesCurvesAndPairsItCannotWrite) {
       {"4.1: a node off the turned map", "periodic_curves-41a.msh",
        Replace(sector, turn, "1 4 2\n16 1 0 0 -1.5 0 1 0 1 0 0 1 0 0 0 0 1\n"),
        ":170:1: periodic curve 4 (master curve 2): node 4 at (1, 1) mm lies 0.5 mm from (0.5, 1) "
-       "mm, where the map puts its master node 2 at (2, 0) mm, more than 1e-09 of the model's "
+       "mm, where the map puts its master node 2 at (2, 0) mm, more than 1e-07 of the model's "
        "size 2 mm"},
       {"4.1: 3 affine values", "periodic_curves-41a.msh", Replace(sector, turn, "1 4 2\n3 1 0 0\n"),
        ":168:1: expected the number of affine values of periodic link 4 (0 or 16), found 3"},
