@@ -31,8 +31,11 @@ std::size_t NamedColumn(const SweepResults& table, const std::string& name) {
   std::vector<std::string_view> names;
   for (const SweepResultsColumn& column : table.columns) names.push_back(column.name);
   std::string message = "no column " + Quoted(name) + ", which --columns names";
+  const SweepResultsColumn bare = SplitHeading(name);
   const std::string closest = ClosestWord(name, names);
-  if (!closest.empty()) {
+  if (!bare.unit.empty() && table.Find(bare.name)) {
+    message += ": name it without its unit, " + Quoted(bare.name);
+  } else if (!closest.empty()) {
     message += ": did you mean " + Quoted(closest) + "?";
   } else {
     message += "; the columns are ";
