@@ -3,8 +3,8 @@
 // bitmap in memory whose pixels are ours, and encoded by GDI+'s own PNG
 // encoder into a stream in memory, which then goes to the output.
 //
-// Coordinates are cairo's: half a pixel's offset makes a pixel's centre lie
-// at (x + 0.5, y + 0.5), and a text is placed by its baseline, the font's
+// Coordinates are cairo's: shifted by half a pixel, a pixel's centre lies at
+// (x + 0.5, y + 0.5), and a text is placed by its baseline, the font's
 // ascent below the top of the box that GDI+ draws it in.
 #include <objidl.h>
 #include <windows.h>
@@ -136,7 +136,10 @@ class GdiplusCanvas final : public Canvas {
                                             reinterpret_cast<BYTE*>(pixels_.data()), &bitmap_));
     Require(flat::GdipGetImageGraphicsContext(bitmap_, &graphics_));
     Require(flat::GdipSetSmoothingMode(graphics_, gp::SmoothingModeAntiAlias));
-    Require(flat::GdipSetPixelOffsetMode(graphics_, gp::PixelOffsetModeHalf));
+    // GDI+ puts a pixel's centre at whole coordinates, cairo at half ones.
+    // (PixelOffsetModeHalf would say the same, but Wine passes it over.)
+    Require(flat::GdipSetPixelOffsetMode(graphics_, gp::PixelOffsetModeNone));
+    Require(flat::GdipTranslateWorldTransform(graphics_, -0.5f, -0.5f, gp::MatrixOrderPrepend));
     Require(flat::GdipSetTextRenderingHint(graphics_, gp::TextRenderingHintAntiAlias));
     gp::GpStringFormat* typographic = nullptr;
     Require(flat::GdipStringFormatGetGenericTypographic(&typographic));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/fatal_exit.h"
@@ -173,8 +174,11 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
   std::vector<std::int64_t> arrow_elements;
   bool any_in_plot = false;
   const auto fill = [&](MeshPass& pass) {
+    plot.reset();  // one plot's buffers at a time
     plot = std::make_unique<PlotFill>(layout.plot_width, layout.plot_height);
     extents.clear();
+    RegionExtent* extent = nullptr;
+    std::int32_t extent_region = 0;
     any_in_plot = false;
     if (shown.arrows > 0) {
       grid = PlanArrowGrid(layout.plot_width, layout.plot_height, shown.arrows);
@@ -184,7 +188,12 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
       Point2 corners[4];
       tables.Corners(element, fit, corners);
       any_in_plot = any_in_plot || MeetsPlot(corners, element.node_count, layout);
-      extents[element.region].Take(tables, element);
+      // Elements come region by region, mostly: one look-up per run of them.
+      if (extent == nullptr || element.region != extent_region) {
+        extent = &extents[element.region];
+        extent_region = element.region;
+      }
+      extent->Take(tables, element);
       if (shown.arrows > 0) {
         grid.ForPointsIn(corners, element.node_count,
                          [&](std::size_t k) { arrow_elements[k] = j; });
@@ -287,6 +296,7 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
     const Point2 centre = fit(extent.Centroid());
     const bool inside = centre.x >= 0 && centre.y >= 0 && centre.x <= layout.plot_width &&
                         centre.y <= layout.plot_height;
+    std::optional<PictureArrow> magnet;
     if (row != nullptr && regions.KindOf(region) == kMagnetKindCode && inside) {
       Point2 d = regions.magnet_directions[static_cast<std::size_t>(region - 1)];
       if (motion != nullptr && motion->Moves(region)) motion->TurnDirection(d.x, d.y);
@@ -295,13 +305,18 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
       const PictureArrow arrow = ArrowThrough(centre, d.x, d.y, length);
       if (arrow.from.x != arrow.to.x || arrow.from.y != arrow.to.y) {
         content.magnet_arrows.push_back(arrow);
+        magnet = arrow;
       }
     }
     if (shown.labels) {
       // At the centroid when it lies in the region, else in its largest
-      // element.
+      // element; a magnet's behind its arrow's tail, clear of the arrow.
       Point2 at = centre;
-      if (plot->RegionNumberAt(static_cast<int>(at.x), static_cast<int>(at.y)) != region) {
+      if (magnet) {
+        const double dx = magnet->from.x - magnet->to.x, dy = magnet->from.y - magnet->to.y;
+        const double away = 0.9 * layout.text_size / std::hypot(dx, dy);
+        at = {magnet->from.x + away * dx, magnet->from.y + away * dy};
+      } else if (plot->RegionNumberAt(static_cast<int>(at.x), static_cast<int>(at.y)) != region) {
         at = fit(extent.largest_centre);
       }
       if (at.x < 0 || at.y < 0 || at.x > layout.plot_width || at.y > layout.plot_height) continue;

@@ -13,12 +13,14 @@ namespace sheet {
 namespace {
 
 constexpr const char* kAbout =
-    "Reads Model.msh, Ana.csv (when it is there: the title and the region kinds) and\n"
-    "the solver's result files at-nresl-struct.tmp, at-eresl-struct.tmp,\n"
-    "t-felm-cntr.tmp and t-felm-vole.tmp (when they are there) in the working\n"
-    "directory and writes Model.vtu, for ParaView, and a picture: the regions of\n"
-    "the model, or with results the flux density and the flux lines (--show\n"
-    "chooses; --window and --fit draw a part of the model).\n"
+    "Reads Model.msh, Ana.csv (when it is there: the title and the region kinds),\n"
+    "Prop.csv (when it is there: air and iron) and the solver's result files\n"
+    "at-nresl-struct.tmp, at-eresl-struct.tmp, t-felm-cntr.tmp and\n"
+    "t-felm-vole.tmp (when they are there) in the working directory and writes\n"
+    "Model.vtu, for ParaView, and a picture: the regions of the model, or with\n"
+    "results the flux density and the flux lines (--show chooses; --window and\n"
+    "--fit draw a part of the model, else air round the device is left out;\n"
+    "--range, --lines, --arrows and --labels add to it).\n"
     "With --probe or --line it writes neither: it prints the field at the points\n"
     "asked for (Model.msh and the result files are then needed).\n"
     "With --curves it draws a sweep's results table (FILE, Model_sweep.csv by\n"
@@ -170,7 +172,7 @@ ProgramDescription ViewProgram(ViewOptions& options) {
           {
               {"--picture", "FILE",
                "the picture's file (Model.png by default); a name ending in .png, .svg or .pdf "
-               "chooses the format",
+               "chooses the format (the Windows build draws PNG only)",
                "the picture's file name",
                [&options, asked](const std::string& name) {
                  asked->picture_named = true;
