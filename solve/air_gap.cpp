@@ -282,11 +282,12 @@ void AirGap::Turn(double angle) {
   }
 }
 
-AirGap::Coefficients AirGap::CoefficientsOf(std::span<const double> potential) const {
+AirGap::Field AirGap::FieldOf(std::span<const double> potential) const {
   const std::size_t outer_count = nodes_.size() - inner_count_;
-  Coefficients c;
-  c.inner.assign(orders_.size(), Complex(0, 0));
-  c.outer.assign(orders_.size(), Complex(0, 0));
+  Field c;
+  c.gap_ = this;
+  c.inner_.assign(orders_.size(), Complex(0, 0));
+  c.outer_.assign(orders_.size(), Complex(0, 0));
   const double turn = moving_inside_ ? angle_ : 0.0;
   const double outer_turn = moving_inside_ ? 0.0 : angle_;
   for (std::size_t k = 0; k < orders_.size(); ++k) {
@@ -297,8 +298,8 @@ AirGap::Coefficients AirGap::CoefficientsOf(std::span<const double> potential) c
     for (std::size_t o = 0; o < outer_count; ++o) {
       v += go[o] * potential[nodes_[inner_count_ + o]];
     }
-    c.inner[k] = u * std::polar(1.0, -orders_[k] * turn);
-    c.outer[k] = v * std::polar(1.0, -orders_[k] * outer_turn);
+    c.inner_[k] = u * std::polar(1.0, -orders_[k] * turn);
+    c.outer_[k] = v * std::polar(1.0, -orders_[k] * outer_turn);
   }
   return c;
 }
@@ -314,27 +315,27 @@ double AirGap::Energy(std::span<const double> potential) const {
   return energy / 2;
 }
 
-double AirGap::Torque(std::span<const double> potential) const {
-  const Coefficients c = CoefficientsOf(potential);
+double AirGap::Field::Torque() const {
+  const AirGap& g = *gap_;
   double torque = 0;
-  for (std::size_t k = 0; k < orders_.size(); ++k) {
-    const double n = orders_[k], rho = rho_[k];
+  for (std::size_t k = 0; k < g.orders_.size(); ++k) {
+    const double n = g.orders_[k], rho = g.rho_[k];
     if (n == 0 || rho < kNoCoupling) continue;
     torque +=
-        nu_ * span_ * n * n * rho / (1 - rho * rho) * (c.inner[k] * std::conj(c.outer[k])).imag();
+        g.nu_ * g.span_ * n * n * rho / (1 - rho * rho) * (inner_[k] * std::conj(outer_[k])).imag();
   }
-  return moving_inside_ ? torque : -torque;
+  return g.moving_inside_ ? torque : -torque;
 }
 
-std::array<double, 2> AirGap::FluxDensity(std::span<const double> potential, double x,
-                                          double y) const {
-  const Coefficients c = CoefficientsOf(potential);
+std::array<double, 2> AirGap::Field::FluxDensity(double x, double y) const {
+  const AirGap& g = *gap_;
+  const double r1_ = g.r1_, r2_ = g.r2_;
   const double r = std::hypot(x, y);
-  const double theta = std::atan2(y, x) - start_;
+  const double theta = std::atan2(y, x) - g.start_;
   double da_dtheta = 0, r_da_dr = 0;
-  for (std::size_t k = 0; k < orders_.size(); ++k) {
-    const double n = orders_[k], rho = rho_[k];
-    const Complex u = c.inner[k], v = c.outer[k];
+  for (std::size_t k = 0; k < g.orders_.size(); ++k) {
+    const double n = g.orders_[k], rho = g.rho_[k];
+    const Complex u = inner_[k], v = outer_[k];
     if (n == 0) {
       r_da_dr += (v - u).real() / std::log(r2_ / r1_);
       continue;

@@ -61,12 +61,24 @@ class AirGap {
   void Turn(double angle);
   double angle() const { return angle_; }
 
-  // Per metre of depth, over the band's sector, from the nodes' potentials
-  // (indexed by node): J/m and N m/m, the torque on the moving part.
+  // The band's field at given potentials (indexed by node): its
+  // harmonics' coefficients, found once.
+  class Field {
+   public:
+    // N m/m, per metre of depth over the band's sector: the torque on the
+    // moving part.
+    double Torque() const;
+    // B (T) at a point of the band, in the fixed frame.
+    std::array<double, 2> FluxDensity(double x, double y) const;
+
+   private:
+    friend class AirGap;
+    const AirGap* gap_ = nullptr;
+    std::vector<std::complex<double>> inner_, outer_;  // per harmonic, fixed frame
+  };
+  Field FieldOf(std::span<const double> potential) const;
+  // J/m over the band's sector: (1/2) p^T K p.
   double Energy(std::span<const double> potential) const;
-  double Torque(std::span<const double> potential) const;
-  // B (T) at a point of the band, in the fixed frame.
-  std::array<double, 2> FluxDensity(std::span<const double> potential, double x, double y) const;
 
   double inner_radius() const { return r1_; }
   double outer_radius() const { return r2_; }
@@ -78,10 +90,6 @@ class AirGap {
 
  private:
   using Complex = std::complex<double>;
-  struct Coefficients {
-    std::vector<Complex> inner, outer;  // per harmonic, in the fixed frame
-  };
-  Coefficients CoefficientsOf(std::span<const double> potential) const;
   void FillCircle(std::span<const std::int32_t> ring, std::span<const double> angles, bool closed,
                   std::vector<Complex>& g) const;
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -105,6 +106,8 @@ SolveResult MagnetostaticSolver::Solve() {
   result.centroid.resize(elements);
   result.volume.resize(elements);
   const AirGap* gap = problem_.air_gap();
+  std::optional<AirGap::Field> gap_field;
+  if (gap != nullptr) gap_field = gap->FieldOf(result.potential);
   const std::size_t band = problem_.machine().band.value_or(model.regions.size());
   double local[4];
   for (std::size_t e = 0; e < elements; ++e) {
@@ -116,7 +119,7 @@ SolveResult MagnetostaticSolver::Solve() {
     // The band's field is the air-gap element's, not its triangles'.
     result.element_b[e] =
         gap != nullptr && static_cast<std::size_t>(element.region) == band
-            ? gap->FluxDensity(result.potential, x, y)
+            ? gap_field->FluxDensity(x, y)
             : FluxDensityAt(corners, local, model.axisymmetric, ReferenceOf(corners, x, y));
     result.centroid[e] = {x, y};
     result.volume[e] = model.axisymmetric ? 2 * std::numbers::pi * x * shape.area : shape.area;

@@ -54,7 +54,7 @@ void MachineTorques(const MagnetostaticProblem& problem, const SolveResult& resu
     (machine.moving[r] ? torque.virtual_work : torque.rest_virtual_work) += lorentz[r].force.torque;
   }
   torque.angle = gap.angle();
-  torque.band = gap.Torque(result.potential);
+  torque.band = gap.FieldOf(result.potential).Torque();
   torque.band_energy = gap.Energy(result.potential);
   summary.has_machine_torque = true;
 }

@@ -1,7 +1,6 @@
 #include "solve/sweep_run.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <numbers>
 #include <optional>
@@ -97,9 +96,10 @@ std::string Row(std::size_t number, double angle, const SolveSummary& summary,
   return row + "\r\n";
 }
 
+// "0001": four digits at least.
 std::string PointFolder(const std::string& base, std::size_t number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%04zu", number);
+  std::string name = std::to_string(number);
+  if (name.size() < 4) name.insert(0, 4 - name.size(), '0');
   return base + "/" + name + "/";
 }
 

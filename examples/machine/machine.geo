@@ -23,16 +23,19 @@
 // rotation); physical point 104 "centre" (the origin, which the quarter's
 // anti-periodicity holds at zero).
 //
-// The band is 0.2 mm thick and its mesh size h_gap 0.5 mm: a band much
-// thinner than its elements are long is meshed one element thick.
-DefineConstant[poles_modelled = 4, h_gap = 0.5, h_rotor = 2.5, h_slot = 1.2, h_out = 3];
+// The band is 0.4 h_gap thick: a band much thinner than its elements are
+// long is meshed one element thick. `fine` divides every mesh size.
+DefineConstant[poles_modelled = 4, fine = 1];
+h_gap = 0.5 / fine; h_rotor = 2.5 / fine; h_slot = 1.2 / fine; h_out = 3 / fine;
 If(poles_modelled != 1 && poles_modelled != 2 && poles_modelled != 4)
   Error("poles_modelled must be 1, 2 or 4");
   Abort;
 EndIf
 
 deg = Pi / 180;
-r_rotor = 20; r_magnet = 24; r_b1 = 24.4; r_b2 = 24.6; r_bore = 25; r_opening = 26; r_slot = 36; r_out = 50;
+r_rotor = 20; r_magnet = 24; r_bore = 25;
+// The band, 0.4 h_gap thick about the middle of the gap.
+r_b1 = (r_magnet + r_bore) / 2 - 0.2 * h_gap; r_b2 = r_b1 + 0.4 * h_gap; r_opening = 26; r_slot = 36; r_out = 50;
 magnet_from = 5; magnet_to = 85;   // degrees, in the quarter
 slot_half = 5; opening_half = 2;   // degrees about the slot's centre
 
