@@ -5,7 +5,6 @@
 
 #include "common/replacing_output.h"
 #include "view/field_query_run.h"
-#include "view/late_usage_error.h"
 #include "view/material_magnetism.h"
 #include "view/model_vtu.h"
 #include "view/region_kinds.h"
@@ -19,6 +18,7 @@
 #endif
 
 namespace sheet {
+
 // A build without cairo draws nothing and needs no options.
 std::string RunView([[maybe_unused]] const ViewOptions& options) {
 #if defined(SHEET_VIEW_PICTURES)
