@@ -79,19 +79,24 @@ std::string Header(const MagnetostaticProblem& problem,
 std::string Row(std::size_t number, double angle, const SolveSummary& summary,
                 const MagnetostaticProblem& problem) {
   const double whole = summary.sectors > 0 ? summary.sectors : 1;
-  std::string row = std::to_string(number) + "," + Value(angle);
-  for (const MachineWinding& winding : problem.machine().windings) {
-    row += "," + Value(winding.current);
-  }
-  row += "," + (summary.has_machine_torque ? Value(whole * summary.machine.band) : std::string());
-  row += "," + Value(whole * (summary.has_machine_torque ? summary.machine.virtual_work
-                                                         : summary.total.torque));
-  for (const WindingSummary& winding : summary.windings) {
-    row += "," + Value(whole * winding.flux_linkage);
-  }
-  row += "," + Value(whole * summary.total.energy) + "," + Value(whole * summary.total.coenergy);
+  std::string row = std::to_string(number);
+  // Appended piecewise: GCC 12 for MinGW takes "," + text for an overlap.
+  const auto add = [&row](const std::string& value) {
+    row += ',';
+    row += value;
+  };
+  add(Value(angle));
+  for (const MachineWinding& winding : problem.machine().windings) add(Value(winding.current));
+  add(summary.has_machine_torque ? Value(whole * summary.machine.band) : std::string());
+  add(Value(whole *
+            (summary.has_machine_torque ? summary.machine.virtual_work : summary.total.torque)));
+  for (const WindingSummary& winding : summary.windings) add(Value(whole * winding.flux_linkage));
+  add(Value(whole * summary.total.energy));
+  add(Value(whole * summary.total.coenergy));
   for (const RegionSummary& group : summary.groups) {
-    row += "," + Value(group.force_x) + "," + Value(group.force_y) + "," + Value(group.torque);
+    add(Value(group.force_x));
+    add(Value(group.force_y));
+    add(Value(group.torque));
   }
   return row + "\r\n";
 }
