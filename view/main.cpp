@@ -2,7 +2,7 @@
 // and a picture, from Model.msh, Ana.csv and the solver's result files in the
 // working directory.
 #include "common/program_options.h"
-#include "view/picture_run.h"
+#include "view/late_usage_error.h"
 #include "view/view_options.h"
 #include "view/view_run.h"
 

@@ -5,7 +5,8 @@
 
 namespace sheet {
 
-MeshPass::MeshPass() : mesh_(OpenInput(kMeshFileName), kMeshFileName) {
+MeshPass::MeshPass(const MeshMotion* motion)
+    : motion_(motion), mesh_(OpenInput(kMeshFileName), kMeshFileName) {
   counts_ = ReadMeshCounts(mesh_, line_);
 }
 

@@ -3,6 +3,8 @@
 // sheetview adds is a check that each element's nodes are nodes of the mesh,
 // since a picture and a VTK file draw them: a node number below 1 or above
 // the node count ends the run.
+// At a point of a sweep (view/mesh_motion.h) the nodes come where the moving
+// part has turned them, and the band's elements are passed over.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +15,15 @@
 #include "common/line_buffer.h"
 #include "common/text_reader.h"
 #include "formats/model_msh_reader.h"
+#include "view/mesh_motion.h"
 
 namespace sheet {
 
 class MeshPass {
  public:
   // Opens Model.msh and reads up to the counts; FatalExit on failure.
-  MeshPass();
+  // `motion`, when given, outlives the pass.
+  explicit MeshPass(const MeshMotion* motion = nullptr);
 
   const MeshCounts& counts() const { return counts_; }
   // The counts as block sizes: a count below zero reads an empty block.
@@ -33,11 +37,14 @@ class MeshPass {
   template <typename Take>
   void ForEachNode(Take&& take) {
     ReadMeshNodeBlockStart(mesh_, line_);
-    for (std::int64_t i = 0; i < node_count(); ++i) take(i, ReadMeshNode(mesh_, i + 1));
+    for (std::int64_t i = 0; i < node_count(); ++i) {
+      const MeshNode node = ReadMeshNode(mesh_, i + 1);
+      take(i, motion_ != nullptr ? motion_->Place(i, node) : node);
+    }
   }
 
   // Reads the element block (after the node block), calling take(index,
-  // element) with the element's position from 0.
+  // element) with the element's position from 0 for each element drawn.
   template <typename Take>
   void ForEachElement(Take&& take) {
     ReadMeshElementBlockStart(mesh_, line_);
@@ -45,7 +52,7 @@ class MeshPass {
       const MeshElement element = ReadMeshElementHead(mesh_, j + 1);
       RequireMeshNodes(element, j + 1);
       ReadMeshElementTail(mesh_, j + 1);
-      take(j, element);
+      if (motion_ == nullptr || motion_->Drawn(element)) take(j, element);
     }
   }
 
@@ -58,6 +65,7 @@ class MeshPass {
   }
   [[noreturn]] void FailNodeNumber(const MeshElement& element, std::int64_t position, int k);
 
+  const MeshMotion* motion_;
   TextReader mesh_;
   LineBuffer line_;
   MeshCounts counts_;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "view/canvas.h"
+#include "view/canvas_text.h"
 #include "view/colour_maps.h"
 #include "view/picture_text.h"
 
@@ -17,35 +18,6 @@ constexpr std::size_t kSegmentsPerStroke = 20000;  // keeps a path small
 void Text(Canvas& c, Point2 at, const std::string& text, double size, bool bold = false) {
   c.SetFont(size, bold);
   c.Text(at, text);
-}
-
-// Text at `size`, or smaller so that it ends before `right`; at `smallest`
-// of `size` a text still too long is cut, and ends in an ellipsis.
-void TextUpTo(Canvas& c, Point2 at, const std::string& text, double size, double right,
-              double smallest, bool bold = false) {
-  c.SetFont(size, bold);
-  const double room = right - at.x;
-  const double width = c.TextWidth(text);
-  if (width <= room || room <= 0) {
-    c.Text(at, text);
-    return;
-  }
-  // A little below the exact ratio: hinted advances do not scale exactly.
-  size = std::max(smallest * size, 0.97 * size * room / width);
-  c.SetFont(size, bold);
-  std::string shown = text;
-  const std::string ellipsis = "\u2026";
-  while (shown != ellipsis && c.TextWidth(shown) > room) {
-    // Drop the last character (with its UTF-8 continuation bytes) and end
-    // in an ellipsis.
-    if (shown.ends_with(ellipsis)) shown.resize(shown.size() - ellipsis.size());
-    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) {
-      shown.pop_back();
-    }
-    if (!shown.empty()) shown.pop_back();
-    shown += ellipsis;
-  }
-  c.Text(at, shown);
 }
 
 void Line(Canvas& c, Point2 from, Point2 to) {

@@ -91,10 +91,10 @@ PictureShow Shown(const ViewOptions& options, bool results) {
 
 // The box round the elements of the regions of --fit, with its margin: a
 // pass over Model.msh of its own. A region without an element ends the run.
-void FitRegionsBox(const std::vector<std::int32_t>& fit, const PictureTables& tables, ValueRange& x,
-                   ValueRange& y) {
+void FitRegionsBox(const std::vector<std::int32_t>& fit, const PictureTables& tables,
+                   const MeshMotion* motion, ValueRange& x, ValueRange& y) {
   std::vector<bool> found(fit.size(), false);
-  MeshPass mesh;
+  MeshPass mesh(motion);
   mesh.ForEachNode([](std::int64_t, const MeshNode&) {});
   mesh.ForEachElement([&](std::int64_t, const MeshElement& element) {
     const auto at = std::lower_bound(fit.begin(), fit.end(), element.region);
@@ -129,7 +129,9 @@ void RequirePictureResults(const ViewOptions& options, bool results) {
 }
 
 std::string WritePicture(const ViewOptions& options, const RegionTable& regions, bool results,
-                         OutputFile& out) {
+                         OutputFile& out, const SweepPointView* point) {
+  const MeshMotion* motion = point != nullptr ? point->motion : nullptr;
+  const std::string folder = point != nullptr ? point->folder : std::string();
   const PictureShow show = Shown(options, results);
   const bool shows_results = show != PictureShow::regions;
   const PictureOptions& shown = options.shown;
@@ -139,10 +141,10 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
   // Model.msh's node block, and the results: the node table and the
   // magnitudes. The model is fitted into the plot by its nodes, or the
   // plot shows a window on it.
-  MeshPass mesh;
+  MeshPass mesh(motion);
   PictureTables tables = ReadNodeTable(mesh);
   if (results && (shows_results || shown.arrows > 0)) {
-    ReadPictureResults(mesh, tables, shown.arrows > 0);
+    ReadPictureResults(mesh, tables, shown.arrows > 0, folder);
   }
   const ValueRange magnitudes =
       shown.range ? ValueRange{shown.range->low, shown.range->high} : tables.magnitudes_range;
@@ -154,7 +156,7 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
       x = {shown.window->x0, shown.window->x1};
       y = {shown.window->y0, shown.window->y1};
     } else {
-      FitRegionsBox(shown.fit_regions, tables, x, y);
+      FitRegionsBox(shown.fit_regions, tables, motion, x, y);
     }
     fit = FitWindow(x, y, layout);
   } else {
@@ -236,7 +238,7 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
       clipped = true;
       layout = planned;
       fit = FitWindow(x, y, layout);
-      MeshPass again;
+      MeshPass again(motion);
       again.ForEachNode([](std::int64_t, const MeshNode&) {});
       fill(again);
     }
@@ -269,6 +271,10 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
       content.lines_key = "contour lines";
       break;
   }
+  if (point != nullptr) {
+    content.subject += " at point " + std::to_string(point->number) + " (" +
+                       Shortest(point->angle == 0 ? 0.0 : point->angle) + " deg)";
+  }
 
   // The marks: B's arrows, as long as their |B| against the colour scale's
   // top (a cell's width at most); each magnet's direction; the labels.
@@ -292,7 +298,8 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
                         centre.y <= layout.plot_height;
     std::optional<PictureArrow> magnet;
     if (row != nullptr && regions.KindOf(region) == kMagnetKindCode && inside) {
-      const Point2 d = regions.magnet_directions[static_cast<std::size_t>(region - 1)];
+      Point2 d = regions.magnet_directions[static_cast<std::size_t>(region - 1)];
+      if (motion != nullptr && motion->Moves(region)) motion->TurnDirection(d.x, d.y);
       const double side = std::sqrt(extent.area) * fit.scale;
       const double length = std::clamp(0.6 * side, 14.0 * layout.unit, 60.0 * layout.unit);
       const PictureArrow arrow = ArrowThrough(centre, d.x, d.y, length);
@@ -335,7 +342,7 @@ std::string WritePicture(const ViewOptions& options, const RegionTable& regions,
                     : std::vector<double>();
   if (!levels.empty()) {
     content.flux_lines = [&](const FluxSegmentDraw& draw) {
-      MeshPass again;
+      MeshPass again(motion);
       again.ForEachNode([](std::int64_t, const MeshNode&) {});
       again.ForEachElement([&](std::int64_t, const MeshElement& element) {
         tables.TraceLevels(element, fit, levels, draw);

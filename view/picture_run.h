@@ -4,28 +4,23 @@
 // results, the plot's pixels and regions.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 #include "common/output_file.h"
+#include "view/late_usage_error.h"
 #include "view/region_kinds.h"
+#include "view/sweep_point.h"
 #include "view/view_options.h"
 
 namespace sheet {
-
-// A usage error that only the input files show (a --window that holds no
-// element): exit status 2, its message always printed, as any usage error.
-class LateUsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Fails the run, before anything is read, when the picture is to show
 // results and there are none (`results`: the result files are there).
 void RequirePictureResults(const ViewOptions& options, bool results);
 
 // Draws the picture into `out`; returns its description for the summary.
+// `point`: the point of a sweep shown, or none.
 std::string WritePicture(const ViewOptions& options, const RegionTable& regions, bool results,
-                         OutputFile& out);
+                         OutputFile& out, const SweepPointView* point = nullptr);
 
 }  // namespace sheet

@@ -22,7 +22,8 @@ PictureTables ReadNodeTable(MeshPass& mesh) {
   return t;
 }
 
-void ReadPictureResults(const MeshPass& mesh, PictureTables& t, bool vectors) {
+void ReadPictureResults(const MeshPass& mesh, PictureTables& t, bool vectors,
+                        const std::string& folder) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   t.magnitudes.assign(static_cast<std::size_t>(mesh.element_count()), nan);
   if (vectors) t.vectors.assign(2 * static_cast<std::size_t>(mesh.element_count()), nan);
@@ -35,7 +36,8 @@ void ReadPictureResults(const MeshPass& mesh, PictureTables& t, bool vectors) {
           t.vectors[2 * j] = static_cast<float>(element.vector[0]);
           t.vectors[2 * j + 1] = static_cast<float>(element.vector[1]);
         }
-      });
+      },
+      folder);
   for (std::size_t i = 0; i < t.nodes.size(); i += 3) {
     t.values.Take(t.nodes[i + 2]);
     if (std::isnan(t.nodes[i + 2])) t.node_without_result = true;

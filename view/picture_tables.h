@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "formats/model_msh_reader.h"
@@ -57,7 +58,8 @@ PictureTables ReadNodeTable(MeshPass& mesh);
 
 // Reads the four result files: the node values into the table, and the
 // magnitude of each element's B, with `vectors` its x and y too. `mesh`
-// gives the counts.
-void ReadPictureResults(const MeshPass& mesh, PictureTables& tables, bool vectors);
+// gives the counts; `folder` holds the files (view/result_files.h).
+void ReadPictureResults(const MeshPass& mesh, PictureTables& tables, bool vectors,
+                        const std::string& folder = {});
 
 }  // namespace sheet

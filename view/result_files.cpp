@@ -3,10 +3,10 @@
 
 namespace sheet {
 
-bool ResultsPresent() {
+bool ResultsPresent(const std::string& folder) {
   for (const char* name : {kNodeResultFileName, kElementResultFileName, kElementCentreFileName,
                            kElementVolumeFileName}) {
-    if (FileExists(name)) return true;
+    if (FileExists((folder + name).c_str())) return true;
   }
   return false;
 }

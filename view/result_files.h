@@ -17,9 +17,12 @@
 
 namespace sheet {
 
+// The files are those of the working directory, or of `folder` (ending in
+// its separator): a sweep's point's, Model_sweep/NNNN/.
+
 // Whether results are there to show: any of the four files (all four are
 // then needed).
-bool ResultsPresent();
+bool ResultsPresent(const std::string& folder = {});
 
 struct ResultCounts {
   std::int64_t nodes = 0;
@@ -33,11 +36,15 @@ struct ResultCounts {
 // take_node(index, value) and take_element(index, element, volume), the
 // index being the node's or element's position in Model.msh from 0.
 template <typename TakeNode, typename TakeElement>
-ResultCounts ReadResults(const MeshCounts& counts, TakeNode&& take_node,
-                         TakeElement&& take_element) {
+ResultCounts ReadResults(const MeshCounts& counts, TakeNode&& take_node, TakeElement&& take_element,
+                         const std::string& folder = {}) {
   ResultCounts read;
+  const std::string node_name = folder + kNodeResultFileName;
+  const std::string result_name = folder + kElementResultFileName;
+  const std::string centre_name = folder + kElementCentreFileName;
+  const std::string volume_name = folder + kElementVolumeFileName;
   {
-    BinaryReader file(OpenInput(kNodeResultFileName), kNodeResultFileName);
+    BinaryReader file(OpenInput(node_name.c_str()), node_name);
     read.nodes = ReadNodeSection(
         file, counts.node_count, [&](std::int64_t record, const NodeResultRecord& node) {
           if (node.node_number < 1 || node.node_number > counts.node_count) [[unlikely]]
@@ -45,9 +52,9 @@ ResultCounts ReadResults(const MeshCounts& counts, TakeNode&& take_node,
           take_node(static_cast<std::uint64_t>(node.node_number - 1), node.value);
         });
   }
-  BinaryReader results(OpenInput(kElementResultFileName), kElementResultFileName);
-  BinaryReader centres(OpenInput(kElementCentreFileName), kElementCentreFileName);
-  BinaryReader volumes(OpenInput(kElementVolumeFileName), kElementVolumeFileName);
+  BinaryReader results(OpenInput(result_name.c_str()), result_name);
+  BinaryReader centres(OpenInput(centre_name.c_str()), centre_name);
+  BinaryReader volumes(OpenInput(volume_name.c_str()), volume_name);
   read.elements = ReadElementSection(
       results, centres, volumes, counts.element_count,
       [&](std::int64_t record, const ElementResultRecord& element, const ElementCentreRecord&,

@@ -4,6 +4,10 @@
 #include <charconv>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/quoted_text.h"
 
 namespace sheet {
 namespace {
@@ -19,6 +23,10 @@ constexpr const char* kAbout =
     "--range, --lines, --arrows and --labels add to it).\n"
     "With --probe or --line it writes neither: it prints the field at the points\n"
     "asked for (Model.msh and the result files are then needed).\n"
+    "With --curves it draws a sweep's results table (FILE, Model_sweep.csv by\n"
+    "default) as curves; with --sweep-point K it writes Model.vtu and the picture\n"
+    "of point K of a sweep into Model_sweep/NNNN/; with --series each point's\n"
+    "Model.vtu and Model_sweep.pvd, a series for ParaView.\n"
     "Exit status 0 when both are complete, 1 at the first failure, 2 for a usage\n"
     "error.\n";
 
@@ -77,6 +85,56 @@ ArgumentError ChooseSize(std::string_view size, ViewOptions& options) {
   return std::nullopt;
 }
 
+// The table's name with .png for its ending: "Model_sweep.png".
+std::string CurvesPictureName(const std::string& table) {
+  const std::size_t slash = table.find_last_of("/\\");
+  const std::size_t dot = table.rfind('.');
+  const bool ending = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (ending ? table.substr(0, dot) : table) + ".png";
+}
+
+ArgumentError ChooseColumns(const std::string& names, ViewOptions& options) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = names.find(',', start);
+    std::string name =
+        names.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (name.empty()) {
+      return "--columns " + names + ": expected the columns' names joined by commas, found " +
+             "an empty name";
+    }
+    for (const std::string& earlier : options.columns) {
+      if (earlier == name) return "--columns " + names + ": " + Quoted(name) + " is named twice";
+    }
+    options.columns.push_back(std::move(name));
+    if (comma == std::string::npos) return std::nullopt;
+    start = comma + 1;
+  }
+}
+
+// The first of the model picture's own options that was given, or nullptr.
+const char* ModelPictureOption(const PictureOptions& shown) {
+  if (shown.show != PictureShow::automatic) return "--show";
+  if (shown.window) return "--window";
+  if (!shown.fit_regions.empty()) return "--fit";
+  if (shown.range) return "--range";
+  if (shown.lines) return "--lines";
+  if (shown.arrows > 0) return "--arrows";
+  if (shown.labels) return "--labels";
+  return nullptr;
+}
+
+ArgumentError ChooseSweepPoint(const std::string& text, ViewOptions& options) {
+  int point = 0;
+  if (!ParseSide(text, point) || point < 1) {
+    return "--sweep-point " + text + ": expected a point's number, 1 or more";
+  }
+  options.sweep_point = static_cast<std::size_t>(point);
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool PicturesAvailable() {
@@ -103,6 +161,8 @@ ProgramDescription ViewProgram(ViewOptions& options) {
     bool size = false;
     bool probe = false;
     bool line = false;
+    bool columns = false;
+    std::vector<std::string> operands;
   };
   const auto asked = std::make_shared<Asked>();
   return {
@@ -116,6 +176,7 @@ ProgramDescription ViewProgram(ViewOptions& options) {
                "the picture's file name",
                [&options, asked](const std::string& name) {
                  asked->picture_named = true;
+                 options.picture_named = true;
                  return ChooseFormat(name, options);
                }},
               {"--no-picture",
@@ -190,9 +251,83 @@ ProgramDescription ViewProgram(ViewOptions& options) {
                  options.shown.labels = true;
                  return std::nullopt;
                }},
+              {"--curves",
+               "",
+               "draw a sweep's results table (FILE, Model_sweep.csv by default) as curves "
+               "against the angle, or against the first current that varies when the angle "
+               "does not, into a picture named after it (Model_sweep.png); reads nothing else",
+               {},
+               SetsFlag(options.curves)},
+              {"--columns", "NAMES",
+               "the curves that --curves draws: the table's columns by their names without "
+               "the unit, joined by commas (such as \"flux linkage A,flux linkage B\"); both "
+               "torques by default",
+               "column names joined by commas",
+               [&options, asked](const std::string& names) -> ArgumentError {
+                 if (asked->columns) return "--columns may be given once";
+                 asked->columns = true;
+                 return ChooseColumns(names, options);
+               }},
+              {"--sweep-point", "K",
+               "Model.vtu and the picture at point K of a sweep (sheetsolve --sweep TABLE "
+               "--fields): the moving part turned by the point's angle, the results of "
+               "Model_sweep/NNNN/, both written there",
+               "a point's number",
+               [&options](const std::string& point) { return ChooseSweepPoint(point, options); }},
+              {"--series",
+               "",
+               "Model_sweep/NNNN/Model.vtu for every point of a sweep and Model_sweep.pvd, "
+               "which lists them for ParaView with the angle as the time",
+               {},
+               SetsFlag(options.series)},
           },
+      .operands = "[FILE]",
+      .take_operand = [asked](const std::string& operand) -> ArgumentError {
+        asked->operands.push_back(operand);
+        return std::nullopt;
+      },
       .check = [&options, asked]() -> ArgumentError {
         if (ArgumentError shown = CheckPictureOptions(options.shown)) return shown;
+        // --curves, --sweep-point and --series: each a run of its own.
+        const char* sweep = nullptr;
+        for (const auto& [given, name] : {std::pair{options.curves, "--curves"},
+                                          std::pair{options.sweep_point > 0, "--sweep-point"},
+                                          std::pair{options.series, "--series"}}) {
+          if (!given) continue;
+          if (sweep != nullptr) return std::string(sweep) + " and " + name + " exclude each other";
+          sweep = name;
+        }
+        if (asked->columns && !options.curves) return "--columns needs --curves";
+        if (sweep != nullptr) {
+          if (asked->probe || asked->line) {
+            return std::string(sweep) + " and " + (asked->probe ? "--probe" : "--line") +
+                   " exclude each other";
+          }
+          const char* model = ModelPictureOption(options.shown);
+          if (model != nullptr && (options.curves || options.series)) {
+            return std::string(sweep) + " and " + model + " exclude each other";
+          }
+          if (options.series && (asked->picture_named || asked->size)) {
+            return std::string("--series and ") + (asked->size ? "--size" : "--picture") +
+                   " exclude each other: it writes no picture";
+          }
+          if (options.curves && asked->no_picture) {
+            return "--curves and --no-picture exclude each other";
+          }
+        }
+        if (options.curves) {
+          if (asked->operands.size() > 1) {
+            return "--curves draws one table, and " + std::to_string(asked->operands.size()) +
+                   " are named";
+          }
+          if (!PicturesAvailable()) {
+            return "--curves: pictures are not available in this build (it has no cairo)";
+          }
+          if (!asked->operands.empty()) options.curves_file = asked->operands.front();
+          if (!asked->picture_named) options.picture_name = CurvesPictureName(options.curves_file);
+          options.picture = true;
+          return std::nullopt;
+        }
         if (asked->picture_named && asked->no_picture) {
           return "--picture and --no-picture exclude each other";
         }

@@ -13,17 +13,18 @@ constexpr std::uint64_t kNotANumberBits = 0x7FF8000000000000;
 
 }  // namespace
 
-VtuFile::VtuFile(const VtuLayout& layout)
+VtuFile::VtuFile(const VtuLayout& layout, const std::string& name)
     : layout_(layout),
-      out_(kVtuFileName),
+      name_(name),
+      out_(name_),
       data_start_(layout.header.size()),
-      points_(out_.out().descriptor(), kVtuFileName, At(layout.points)),
-      region_(out_.out().descriptor(), kVtuFileName, At(layout.region)),
-      offsets_(out_.out().descriptor(), kVtuFileName, At(layout.offsets)),
-      types_(out_.out().descriptor(), kVtuFileName, At(layout.types)),
-      connectivity_(out_.out().descriptor(), kVtuFileName, At(layout.connectivity) + 8) {
+      points_(out_.out().descriptor(), name_, At(layout.points)),
+      region_(out_.out().descriptor(), name_, At(layout.region)),
+      offsets_(out_.out().descriptor(), name_, At(layout.offsets)),
+      types_(out_.out().descriptor(), name_, At(layout.types)),
+      connectivity_(out_.out().descriptor(), name_, At(layout.connectivity) + 8) {
   const int fd = out_.out().descriptor();
-  OffsetWriter head(fd, kVtuFileName, 0);
+  OffsetWriter head(fd, name_, 0);
   head.Write(layout.header.data(), layout.header.size());
   head.Flush();
   points_.Put(layout.points.bytes);
@@ -31,25 +32,25 @@ VtuFile::VtuFile(const VtuLayout& layout)
   offsets_.Put(layout.offsets.bytes);
   types_.Put(layout.types.bytes);
   if (layout.kinds) {
-    kind_.emplace(fd, kVtuFileName, At(layout.kind));
+    kind_.emplace(fd, name_, At(layout.kind));
     kind_->Put(layout.kind.bytes);
-    material_.emplace(fd, kVtuFileName, At(layout.material));
+    material_.emplace(fd, name_, At(layout.material));
     material_->Put(layout.material.bytes);
   }
 }
 
 void VtuFile::StartResults() {
   const int fd = out_.out().descriptor();
-  OffsetWriter fill(fd, kVtuFileName, At(layout_.potential));
+  OffsetWriter fill(fd, name_, At(layout_.potential));
   FillWithNotANumber(fill, layout_.potential);
   FillWithNotANumber(fill, layout_.b);
   FillWithNotANumber(fill, layout_.b_magnitude);
   FillWithNotANumber(fill, layout_.volume);
   fill.Flush();
-  potential_.emplace(fd, kVtuFileName, At(layout_.potential) + 8, 8);
-  b_.emplace(fd, kVtuFileName, At(layout_.b) + 8, 24);
-  b_magnitude_.emplace(fd, kVtuFileName, At(layout_.b_magnitude) + 8, 8);
-  volume_.emplace(fd, kVtuFileName, At(layout_.volume) + 8, 8);
+  potential_.emplace(fd, name_, At(layout_.potential) + 8, 8);
+  b_.emplace(fd, name_, At(layout_.b) + 8, 24);
+  b_magnitude_.emplace(fd, name_, At(layout_.b_magnitude) + 8, 8);
+  volume_.emplace(fd, name_, At(layout_.volume) + 8, 8);
 }
 
 void VtuFile::FillWithNotANumber(OffsetWriter& writer, const VtuArrayPlace& place) {
@@ -96,7 +97,7 @@ void VtuFile::Complete() {
   connectivity_.Write(kVtuTail.data(), kVtuTail.size());
   connectivity_.Flush();
   const std::uint64_t bytes = static_cast<std::uint64_t>(connectivity_count_) * 4;
-  OffsetWriter count(out_.out().descriptor(), kVtuFileName, At(layout_.connectivity), 8);
+  OffsetWriter count(out_.out().descriptor(), name_, At(layout_.connectivity), 8);
   count.Put(bytes);
   count.Flush();
   out_.Complete();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "common/positional_output.h"
 #include "common/replacing_output.h"
@@ -27,8 +28,8 @@ inline constexpr const char* kVtuFileName = "Model.vtu";
 
 class VtuFile {
  public:
-  // Creates the temporary file and writes the header.
-  explicit VtuFile(const VtuLayout& layout);
+  // Creates the temporary file of `name` and writes the header.
+  explicit VtuFile(const VtuLayout& layout, const std::string& name = kVtuFileName);
 
   // In the order of the mesh: every node, then every element.
   void AddPoint(const MeshNode& node);
@@ -50,7 +51,8 @@ class VtuFile {
   std::uint64_t At(const VtuArrayPlace& place) const { return data_start_ + place.offset; }
   void FillWithNotANumber(OffsetWriter& writer, const VtuArrayPlace& place);
 
-  const VtuLayout& layout_;
+  const VtuLayout layout_;
+  std::string name_;
   ReplacingOutput out_;
   std::uint64_t data_start_;
   OffsetWriter points_, region_, offsets_, types_, connectivity_;

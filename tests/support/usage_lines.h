@@ -14,6 +14,7 @@ inline const std::string kSolveUsage =
 inline const std::string kViewUsage =
     "sheetview [-v] [-C DIR] [--picture FILE] [--no-picture] [--size WIDTHxHEIGHT] [--probe X,Y] "
     "[--line X0,Y0,X1,Y1,N] [--show WHAT] [--window X0,Y0,X1,Y1] [--fit REGIONS] [--range MIN,MAX] "
-    "[--lines N] [--arrows N] [--labels]";
+    "[--lines N] [--arrows N] [--labels] [--curves] [--columns NAMES] [--sweep-point K] [--series] "
+    "[FILE]";
 
 }  // namespace sheet::testing
