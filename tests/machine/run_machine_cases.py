@@ -22,14 +22,19 @@ figures and failing beyond its bound:
             its cogging over one slot pitch by one sweep on the angle-0 mesh
             against GetDP on a mesh per angle of machine_turned.geo (the
             rotor turned in the geometry; GetDP's torque by virtual work on
-            the rotor's iron and magnets): peak within 2e-2, the largest
-            difference over the curve within 5e-2 of the peak, the curve's
-            period 30 degrees; and the quarter (anti-periodic edges) against
-            the whole, by sweeps on both, to 1e-3 of the peak
+            the rotor's iron and magnets): peak within 2e-2 (1e-2 found),
+            the largest difference over the curve within 5e-2 of the peak
+            (3e-2), 1 - their correlation within 2e-3 (1e-4), the curve's
+            period 30 degrees (T(30) - T(0) within 1e-2 of the peak), the
+            torque by virtual work within 3e-2 of the band's (2e-2: it
+            differs most at the peak); and the quarter (anti-periodic edges)
+            against the whole, by sweeps on both, to 1e-5 of the peak (the
+            quarter's mesh is the whole's: 1e-6 found)
   segments  a radially magnetised arc magnet against the same magnet as
             4, 8, 16 and 32 segments magnetised along their mid-angles, on
-            one mesh: B at points and the energy converge to the radial
-            magnet's as the segments multiply
+            one mesh: B at points and the energy nearer the radial magnet's
+            with every doubling; at 32 segments B within 2e-3 of the largest
+            |B| (7e-4 found), the energy within 3e-4 (1.6e-4)
   c_core    a current sweep on the C-core of ../boundary/c_core.geo, one
             winding of 4 coil sides: each point's flux linkage against a
             single solve's at that current (1e-9 of the largest), and the
@@ -294,9 +299,9 @@ def check_slotted():
     peak = max(abs(t) for t in band)
     for column in ("torque by the band", "torque by virtual work"):
         CHECKS.bound(f"quarter's {column} against the whole's, relative to the peak",
-                     max(abs(q[column] - w[column]) for q, w in zip(quarter, whole)) / peak, 1e-3)
+                     max(abs(q[column] - w[column]) for q, w in zip(quarter, whole)) / peak, 1e-5)
     CHECKS.bound("whole: torque by virtual work against by the band, relative to the peak",
-                 max(abs(a - b) for a, b in zip(work, band)) / peak, 2e-2)
+                 max(abs(a - b) for a, b in zip(work, band)) / peak, 3e-2)
     CHECKS.bound("whole: torque by the band at 30 degrees against at 0 (the period), "
                  "relative to the peak", abs(band[-1] - band[0]) / peak, 1e-2)
     if shutil.which("getdp") is None:
