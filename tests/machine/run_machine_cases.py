@@ -54,7 +54,6 @@ for ../getdp/compare_with_getdp.py, keeps the meshes and GetDP's solves.
 import math
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -63,7 +62,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "boundary"))
 
 import run_getdp_cases as boundary  # noqa: E402
-from run_getdp_cases import MU0, Case, Region  # noqa: E402
+from run_getdp_cases import MU0, Case, Region, run  # noqa: E402
 
 SKIPPED = 77
 EXAMPLE_GEO = os.path.join(HERE, "..", "..", "examples", "machine", "machine.geo")
@@ -88,10 +87,6 @@ class Checks:
 
 
 CHECKS = Checks()
-
-
-def run(command, scratch):
-    return boundary.run(command, scratch)
 
 
 def write_lines(scratch, name, lines):
@@ -380,7 +375,7 @@ def check_segments():
 # A current sweep on the C-core.
 
 CORE_TURNS = 100
-CORE_CURRENTS = [-20.0, -2.5, 0.5, 5.0, 12.5, 20.0]
+CORE_CURRENTS = [-20.0, -2.5, 0.0, 0.5, 5.0, 12.5, 20.0]
 
 
 def check_c_core():
@@ -400,14 +395,19 @@ def check_c_core():
             run([PROGRAMS["sheetsolve"]], scratch)
             tables = summary_tables(scratch)
             winding = table_with(tables, "winding")["W"]
-            single.append((float(winding[2]), float(winding[3]), total_energy(tables)))
+            inductance = float(winding[3]) if winding[3] else None  # none at 0 A
+            single.append((float(winding[2]), inductance, total_energy(tables)))
     largest = max(abs(row["flux linkage W"]) for row in rows)
     worst_psi, worst_l = 0.0, 0.0
     for i, row, (psi, inductance, energy) in zip(CORE_CURRENTS, rows, single):
-        by_energy = 2 * energy / i ** 2
         print(f"    {i:6g} A: flux linkage swept {row['flux linkage W']:.12g}, single "
-              f"{psi:.12g} Wb/m; L {inductance:.12g}, 2 W / I^2 {by_energy:.12g} H/m")
+              f"{psi:.12g} Wb/m; energy {energy:.12g} J/m", end="")
         worst_psi = max(worst_psi, abs(row["flux linkage W"] - psi) / largest)
+        if i == 0:
+            print()
+            continue
+        by_energy = 2 * energy / i ** 2
+        print(f"; L {inductance:.12g}, 2 W / I^2 {by_energy:.12g} H/m")
         worst_l = max(worst_l, abs(inductance - by_energy) / by_energy)
     CHECKS.bound("swept flux linkage against the single solves', relative to the largest",
                  worst_psi, 1e-9)
