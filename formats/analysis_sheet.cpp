@@ -40,7 +40,7 @@ void ReadKindText(TextReader& ana, char first, std::int32_t r, RegionRow& row) {
   row.kind_goes_on = length > kKindTextKept;
 }
 
-void ReadRegionRow(TextReader& ana, AnalysisSheet& sheet, std::int32_t r) {
+void ReadRegionRow(TextReader& ana, AnalysisSheet& sheet, std::int32_t r, bool keep_places) {
   ExpectInt(ana, [&] { return OfRow("the region number", r); });
   ExpectChar(ana, [&] { return OfRow("the separator after the region number", r); });
   const char first = ExpectChar(ana, [&] { return OfRow("the kind", r); });
@@ -57,6 +57,10 @@ void ReadRegionRow(TextReader& ana, AnalysisSheet& sheet, std::int32_t r) {
     static const char* const kNames[] = {"the first magnet value", "the second magnet value",
                                          "the third magnet value"};
     std::array<double, 3> direction{};
+    if (keep_places) {
+      SkipWhiteSpace(ana);
+      sheet.places.magnet_values.push_back(ana.Position());
+    }
     for (int v = 0; v < 3; ++v) {
       direction[v] = ExpectReal(ana, [&] { return OfRow(kNames[v], r); });
       ExpectChar(ana, [&] { return OfRow("the separator after a magnet value", r); });
@@ -97,7 +101,7 @@ void ParseAnalysisSheet(TextReader& ana, AnalysisSheet& sheet, bool keep_places)
       SkipWhiteSpace(ana);
       sheet.places.rows.push_back(ana.Position());
     }
-    ReadRegionRow(ana, sheet, r);
+    ReadRegionRow(ana, sheet, r, keep_places);
   }
 
   // The declared number of coil entries is read and not used: one entry is
@@ -112,6 +116,10 @@ void ParseAnalysisSheet(TextReader& ana, AnalysisSheet& sheet, bool keep_places)
     ExpectChar(ana, [&] { return OfCoilEntry("the separator after the first number", k); });
     ExpectInt(ana, [&] { return OfCoilEntry("the second number", k); });
     ExpectChar(ana, [&] { return OfCoilEntry("the separator before the current", k); });
+    if (keep_places) {
+      SkipWhiteSpace(ana);
+      sheet.places.coil_currents.push_back(ana.Position());
+    }
     sheet.coil_currents.push_back(ExpectReal(ana, [&] { return OfCoilEntry("the current", k); }));
   }
 }

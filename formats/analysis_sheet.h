@@ -57,6 +57,8 @@ struct MaterialListEntry {
 struct AnalysisSheetPlaces {
   std::vector<TextPosition> rows;  // the region number of each region row
   TextPosition coil_count;
+  std::vector<TextPosition> magnet_values;  // the first magnet value, per "PMAG" row
+  std::vector<TextPosition> coil_currents;  // the current, per coil entry
 };
 
 // The content of Ana.csv. The tables grow with the rows actually read.

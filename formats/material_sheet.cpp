@@ -94,4 +94,28 @@ MaterialPoint ReadMaterialPoint(TextReader& prop, LineBuffer& line, std::int32_t
   return point;
 }
 
+std::optional<MaterialRowFound> FindMaterialRow(const TextSource& material_sheet, std::int32_t m,
+                                                bool hysteresis) {
+  TextReader prop = material_sheet.Open();
+  const std::int32_t row_count = ReadMaterialRowCount(prop);
+  LineBuffer line;
+  for (std::int32_t r = 0; r < row_count; ++r) {
+    const TextPosition head = prop.Position();
+    const std::int32_t material = ReadMaterialRowNumber(prop, r, row_count);
+    if (material != m) {
+      SkipMaterialRow(prop, line, r, material);
+      continue;
+    }
+    MaterialRowFound found;
+    found.head = head;
+    const std::int32_t n = ReadUsedRowHead(prop, line, m);
+    for (std::int64_t p = 1; p <= n; ++p) {
+      found.places.push_back(prop.Position());
+      found.points.push_back(ReadMaterialPoint(prop, line, m, p, n, hysteresis));
+    }
+    return found;
+  }
+  return std::nullopt;
+}
+
 }  // namespace sheet

@@ -9,9 +9,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "common/line_buffer.h"
 #include "common/text_reader.h"
+#include "common/text_source.h"
 #include "formats/file_names.h"
 
 namespace sheet {
@@ -41,5 +44,19 @@ std::int32_t ReadUsedRowHead(TextReader& prop, LineBuffer& line, std::int32_t m)
 // any other takes exactly one character, the line end, after B.
 MaterialPoint ReadMaterialPoint(TextReader& prop, LineBuffer& line, std::int32_t m, std::int64_t p,
                                 std::int32_t n, bool hysteresis);
+
+// The row that a run uses for material m, found as a run finds it: the
+// first row with that number within the declared row count. Its head line's
+// place and its points with their places (each point line's start).
+struct MaterialRowFound {
+  TextPosition head;
+  std::vector<MaterialPoint> points;
+  std::vector<TextPosition> places;
+};
+
+// Scans `material_sheet` from its start; nothing when no row has the number.
+// FatalExit where a read fails, as in a run.
+std::optional<MaterialRowFound> FindMaterialRow(const TextSource& material_sheet, std::int32_t m,
+                                                bool hysteresis);
 
 }  // namespace sheet

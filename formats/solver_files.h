@@ -35,6 +35,9 @@
 //                         kFixedPointOther
 #pragma once
 
+#include <charconv>
+
+#include "common/format_number.h"
 #include "common/output_template.h"
 
 namespace sheet::solver_files {
@@ -81,5 +84,14 @@ inline constexpr OutputTemplate kFixedPointOther =
 // A magnet's B values in bh-table-data.txt are in 1e-4 T: its remanence in
 // tesla is the B of its last point divided by this.
 inline constexpr double kMagnetValueDivisor = 10000.0;
+
+// A real as a "% 1.5E" field holds it, read back: six significant digits.
+inline double AsWritten(double value) {
+  char text[kMaxNumberWidth];
+  char* const end = FormatExponent(text, value, 5, false);
+  double read = 0.0;
+  std::from_chars(text, end, read);
+  return read;
+}
 
 }  // namespace sheet::solver_files

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,9 @@
 #include "prep/bh_table.h"
 #include "prep/control_data.h"
 #include "prep/fixed_point.h"
+#include "prep/material_check.h"
 #include "prep/node_element_files.h"
+#include "prep/source_check.h"
 
 namespace sheet {
 namespace {
@@ -205,23 +208,47 @@ void CheckMaterialSheet(std::vector<FailureReason>& warnings) {
 
 // ---- Model.msh ----
 
-// Marks the region rows that elements use, and warns of each region number
-// that has no row, at the first element that names it.
-void CheckMeshRegions(const AnalysisSheet& sheet, std::vector<FailureReason>& warnings) {
+// An element's area in m2, its corners in millimetres; 0 when a corner is
+// not a node of the mesh.
+double ElementArea(const MeshElement& element, const std::vector<MeshNode>& nodes) {
+  double twice = 0;
+  for (int k = 0; k < element.node_count; ++k) {
+    const std::int32_t a = element.nodes[k];
+    const std::int32_t b = element.nodes[(k + 1) % element.node_count];
+    if (a < 1 || b < 1 || static_cast<std::size_t>(a) > nodes.size() ||
+        static_cast<std::size_t>(b) > nodes.size()) {
+      return 0;
+    }
+    const MeshNode& p = nodes[static_cast<std::size_t>(a - 1)];
+    const MeshNode& q = nodes[static_cast<std::size_t>(b - 1)];
+    twice += p.x * q.y - q.x * p.y;
+  }
+  return std::fabs(twice) / 2 * 1e-6;
+}
+
+// The region rows that elements use and their areas; warns of each region
+// number that has no row, at the first element that names it.
+RegionUse CheckMeshRegions(const AnalysisSheet& sheet, std::vector<FailureReason>& warnings) {
   const std::size_t rows = sheet.rows.size();
-  std::vector<bool> used(rows + 1, false);
+  RegionUse use;
+  use.used.assign(rows, false);
+  use.area.assign(rows, 0.0);
   std::vector<std::int32_t> reported;
   {
     TextReader mesh(OpenInput(kMeshFileName), kMeshFileName);
     LineBuffer line;
     const MeshCounts counts = ReadMeshCounts(mesh, line);
     ReadMeshNodeBlockStart(mesh, line);
-    for (std::int64_t i = 1; i <= counts.node_count; ++i) ReadMeshNode(mesh, i);
+    std::vector<MeshNode> nodes;
+    nodes.reserve(static_cast<std::size_t>(std::max(counts.node_count, 0)));
+    for (std::int64_t i = 1; i <= counts.node_count; ++i) nodes.push_back(ReadMeshNode(mesh, i));
     ReadMeshElementBlockStart(mesh, line);
     for (std::int64_t j = 1; j <= counts.element_count; ++j) {
       const MeshElement element = ReadMeshElementHead(mesh, j);
       if (element.region >= 1 && static_cast<std::size_t>(element.region) <= rows) {
-        used[static_cast<std::size_t>(element.region)] = true;
+        const auto r = static_cast<std::size_t>(element.region - 1);
+        use.used[r] = true;
+        use.area[r] += ElementArea(element, nodes);
       } else if (std::find(reported.begin(), reported.end(), element.region) == reported.end()) {
         reported.push_back(element.region);
         warnings.push_back({kMeshFileName, mesh.Position().line, 1,
@@ -233,11 +260,12 @@ void CheckMeshRegions(const AnalysisSheet& sheet, std::vector<FailureReason>& wa
     }
   }
   for (std::size_t r = 0; r < rows; ++r) {
-    if (used[r + 1]) continue;
+    if (use.used[r]) continue;
     warnings.push_back(At(
         kAnalysisSheetName, sheet.places.rows[r],
         RowName(r) + " (" + Quoted(sheet.rows[r].kind) + ") is used by no element of Model.msh"));
   }
+  return use;
 }
 
 // What Ana.csv says by itself, and with what the B-H stage found.
@@ -281,7 +309,9 @@ std::vector<FailureReason> FindModelWarnings(const AnalysisSheet& sheet,
   std::vector<FailureReason> mesh;
   try {
     CheckMaterialSheet(warnings);
-    CheckMeshRegions(sheet, mesh);
+    const RegionUse use = CheckMeshRegions(sheet, mesh);
+    Append(warnings, CheckMaterialCurves(sheet, use.used, TextSource::File(kMaterialSheetName)));
+    Append(warnings, CheckSources(sheet, materials, use));
   } catch (const RunFailure&) {
     // A file changed since the run read it: what was found so far stands.
   }
@@ -320,6 +350,11 @@ std::vector<FailureReason> CheckModel() {
       problems = SheetWarnings(sheet, materials_read ? &materials : nullptr);
       try {
         CheckMaterialSheet(problems);
+        if (materials_read) {
+          // The mesh failed: every region row counts as used.
+          Append(problems, CheckMaterialCurves(sheet, {}, TextSource::File(kMaterialSheetName)));
+          Append(problems, CheckSources(sheet, materials, RegionUse{}));
+        }
       } catch (const RunFailure&) {
         // Cannot be opened now: the failure below stands alone.
       }

@@ -87,6 +87,7 @@ class AirGap {
   // How many such sectors make the whole ring (1: the whole).
   int sectors() const { return sectors_; }
   std::size_t harmonic_count() const { return orders_.size(); }
+  std::size_t inner_count() const { return inner_count_; }
 
  private:
   using Complex = std::complex<double>;

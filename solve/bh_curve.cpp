@@ -5,12 +5,19 @@
 
 #include "common/fatal_exit.h"
 #include "solve/message_numbers.h"
+#include "solve/sheet_places.h"
 
 namespace sheet {
 namespace {
 
 std::string OfMaterial(const SolverMaterial& material) {
   return "material " + std::to_string(material.number);
+}
+
+// Point k (from 0) in Prop.csv, when known.
+std::string PointInSheet(const MaterialInSheets& places, std::size_t k) {
+  if (k >= places.points.size()) return {};
+  return InSheet(kMaterialSheetName, places.points[k]);
 }
 
 std::string Between(std::size_t k) {
@@ -51,14 +58,15 @@ std::vector<double> PointSlopes(const std::vector<BhPoint>& points) {
 
 }  // namespace
 
-void CheckRisingPoints(const SolverMaterial& material, const std::string& file) {
+void CheckRisingPoints(const SolverMaterial& material, const std::string& file,
+                       const MaterialInSheets& places) {
   const std::vector<BhPoint>& points = material.points;
   for (std::size_t k = 0; k < points.size(); ++k) {
     if (!std::isfinite(points[k].h) || !std::isfinite(points[k].b)) {
       FatalExit({file, 0, 0,
                  OfMaterial(material) + ": point " + std::to_string(k + 1) + " (" +
                      Shortest(points[k].h) + ", " + Shortest(points[k].b) +
-                     ") is not a pair of finite numbers"});
+                     ") is not a pair of finite numbers" + PointInSheet(places, k)});
     }
   }
   for (std::size_t k = 1; k < points.size(); ++k) {
@@ -67,18 +75,19 @@ void CheckRisingPoints(const SolverMaterial& material, const std::string& file) 
     if (!(to.h > from.h)) {
       FatalExit({file, 0, 0,
                  OfMaterial(material) + ": H must rise from point to point; " +
-                     NotRising("H", from.h, to.h) + Between(k)});
+                     NotRising("H", from.h, to.h) + Between(k) + PointInSheet(places, k)});
     }
     if (!(to.b > from.b)) {
       FatalExit({file, 0, 0,
                  OfMaterial(material) + ": B must rise with H; " + NotRising("B", from.b, to.b) +
-                     Between(k)});
+                     Between(k) + PointInSheet(places, k)});
     }
   }
 }
 
-BhCurve::BhCurve(const SolverMaterial& material, const std::string& file) {
-  CheckRisingPoints(material, file);
+BhCurve::BhCurve(const SolverMaterial& material, const std::string& file,
+                 const MaterialInSheets& places) {
+  CheckRisingPoints(material, file, places);
   const std::vector<BhPoint>& points = material.points;
   const std::vector<double> slope = PointSlopes(points);
   double coenergy = 0;

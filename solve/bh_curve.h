@@ -27,7 +27,9 @@ class BhCurve {
  public:
   // The material's points, checked: a failure names the material (and the
   // point) in `file`. Takes three points or more (two make a linear law).
-  BhCurve(const SolverMaterial& material, const std::string& file);
+  // `places`: where the points stand in Prop.csv, for the messages.
+  BhCurve(const SolverMaterial& material, const std::string& file,
+          const MaterialInSheets& places = MaterialInSheets{});
 
   double BOfH(double h) const;  // h >= 0
 
@@ -63,6 +65,7 @@ class BhCurve {
 
 // Checks that a curve's points are finite, and that H and B rise from each
 // point to the next; a failure names the material and the points.
-void CheckRisingPoints(const SolverMaterial& material, const std::string& file);
+void CheckRisingPoints(const SolverMaterial& material, const std::string& file,
+                       const MaterialInSheets& places = MaterialInSheets{});
 
 }  // namespace sheet

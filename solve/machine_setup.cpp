@@ -24,13 +24,6 @@ bool IsMagnet(const SolverModel& model, std::size_t r) {
 
 }  // namespace
 
-bool MachineParts::any_moving() const {
-  for (const unsigned char m : moving) {
-    if (m) return true;
-  }
-  return false;
-}
-
 MachineParts ResolveMachine(const SolverModel& model) {
   MachineParts parts;
   if (!model.machine) return parts;

@@ -30,7 +30,6 @@ struct MachineParts {
   std::vector<unsigned char> moving;  // per region; empty without a sheet
   std::vector<int> magnet_turns;      // per region; empty without a sheet
   std::vector<MachineWinding> windings;
-  bool any_moving() const;
 };
 
 // The parts of the model's machine sheet (none without one); FatalExit at

@@ -5,6 +5,7 @@
 #include "common/fatal_exit.h"
 #include "solve/bh_curve.h"
 #include "solve/message_numbers.h"
+#include "solve/sheet_places.h"
 
 namespace sheet {
 namespace {
@@ -15,8 +16,10 @@ constexpr double kMagnetCurveTesla = 1e-4;
 }  // namespace
 
 MagnetLaw MakeMagnetLaw(const SolverModel& model, const SolverMaterial& material,
-                        const SolverRegion& region, const std::string& region_name) {
-  CheckRisingPoints(material, model.files.curves);
+                        const SolverRegion& region, const std::string& region_name,
+                        const MaterialInSheets& material_places,
+                        const RegionInSheets& region_places) {
+  CheckRisingPoints(material, model.files.curves, material_places);
   double relative_permeability = 1;
   const std::vector<BhPoint>& points = material.points;
   if (points.size() >= 2) {
@@ -29,12 +32,14 @@ MagnetLaw MakeMagnetLaw(const SolverModel& model, const SolverMaterial& material
     FatalExit({model.files.regions, 0, 0,
                region_name + " is a magnet whose direction (" + Shortest(region.magnet_d1) + ", " +
                    Shortest(region.magnet_d2) + ") " +
-                   (std::isfinite(length) ? "has no length" : "is not finite")});
+                   (std::isfinite(length) ? "has no length" : "is not finite") +
+                   InSheet(kAnalysisSheetName, region_places.magnet.line > 0 ? region_places.magnet
+                                                                             : region_places.row)});
   }
   if (!std::isfinite(region.remanence)) {
     FatalExit({model.files.regions, 0, 0,
                region_name + " is a magnet whose remanence " + Shortest(region.remanence) +
-                   " is not finite"});
+                   " is not finite" + InSheet(kAnalysisSheetName, region_places.row)});
   }
   MagnetLaw law;
   law.reluctivity = 1 / (kMu0 * relative_permeability);

@@ -21,6 +21,8 @@ struct MagnetLaw {
 // A failure names the material in model.files.curves, or the region (as
 // `region_name`) in model.files.regions.
 MagnetLaw MakeMagnetLaw(const SolverModel& model, const SolverMaterial& material,
-                        const SolverRegion& region, const std::string& region_name);
+                        const SolverRegion& region, const std::string& region_name,
+                        const MaterialInSheets& material_places = MaterialInSheets{},
+                        const RegionInSheets& region_places = RegionInSheets{});
 
 }  // namespace sheet

@@ -103,9 +103,17 @@ ProgramDescription SolveProgram(SolveRunOptions& options) {
                "conditions as a solve would, then stop: nothing is solved or written",
                {},
                SetsFlag(options.check)},
+              {"--ignore-times",
+               "",
+               "solve the solver files even when Ana.csv, Prop.csv or Model.msh beside them is "
+               "newer (files prepared elsewhere); without it such files are refused as left "
+               "from an earlier sheetprep run",
+               {},
+               SetsFlag(options.ignore_times)},
           },
       .verbose_help =
-          "say on standard error where a failure is, or each Newton step, a "
+          "say on standard error where a failure is, or the warnings of values that are "
+          "probably not meant, each Newton step, a "
           "summary and the totals of Model_summary.csv",
   };
 }

@@ -21,11 +21,14 @@ struct SolveRunOptions {
   // --sweep: the sweep table's file; --fields: each point's result files too.
   std::string sweep;
   bool fields = false;
+  // --ignore-times: solver files older than the model beside them solved
+  // as they are.
+  bool ignore_times = false;
 };
 
 // A usage error that only the model shows: a region number of --force-on
-// that the model does not have. The program says it as it says the others,
-// with exit status 2 and nothing written.
+// that the model does not have; or --fields without --sweep. The program says it as it says the
+// others, with exit status 2 and nothing written.
 struct ModelUsageError {
   std::string message;
 };

@@ -5,12 +5,15 @@
 
 #include "common/program_options.h"
 #include "formats/solver_input_reader.h"
+#include "solve/input_warnings.h"
 #include "solve/magnetostatic_problem.h"
 #include "solve/magnetostatic_solve.h"
 #include "solve/message_numbers.h"
 #include "solve/result_output.h"
+#include "solve/sheet_places.h"
 #include "solve/solve_input.h"
 #include "solve/solve_summary.h"
+#include "solve/solver_file_age.h"
 #include "solve/summary_table.h"
 #include "solve/sweep_run.h"
 
@@ -87,11 +90,44 @@ std::string ConditionsLine(const SolveSummary& summary) {
   return line;
 }
 
+// "band: region 4, 232 and 233 nodes on circles of 24.4 and 24.6 mm, 116
+// harmonics, an anti-periodic sector of 90 deg; the moving part inside".
+std::string BandLine(const MagnetostaticProblem& problem) {
+  const AirGap* gap = problem.air_gap();
+  if (gap == nullptr) return {};
+  const std::size_t inner = gap->inner_count();
+  std::string line = "band: region " +
+                     std::to_string(RegionNumber(problem.model(), *problem.machine().band)) + ", " +
+                     std::to_string(inner) + " and " + std::to_string(gap->nodes().size() - inner) +
+                     " nodes on circles of " + Significant(gap->inner_radius() * 1000, 6) +
+                     " and " + Significant(gap->outer_radius() * 1000, 6) + " mm, " +
+                     std::to_string(gap->harmonic_count()) + " harmonics, ";
+  if (gap->sectors() == 1) {
+    line += "the whole ring";
+  } else {
+    line += std::string(gap->anti_periodic() ? "an anti-periodic" : "a periodic") + " sector of " +
+            Significant(360.0 / gap->sectors(), 6) + " deg";
+  }
+  return line + "; the moving part " + (gap->moving_inside() ? "inside" : "outside");
+}
+
+void PrintWarnings(const std::vector<FailureReason>& warnings) {
+  for (const FailureReason& warning : warnings) {
+    PrintProgramLine("sheetsolve", "warning: " + DescribeFailure(warning));
+  }
+}
+
 }  // namespace
 
 SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
   const auto start = std::chrono::steady_clock::now();
+  if (run.fields && run.sweep.empty()) {
+    throw ModelUsageError{"--fields writes a sweep's fields: it goes with --sweep FILE"};
+  }
+  const SolverFileAge age = CompareSolverFileAge();
+  if (!run.ignore_times) RefuseStaleSolverFiles(age);
   SolverModel model = BuildSolverModel(ReadSolverInput(), run.axisymmetric);
+  if (!age.stale) PlaceInSheets(model);
   ReadBoundaryInputs(model);
   ReadMachineInputs(model);
   const std::vector<std::vector<std::int32_t>> groups = GroupIndices(model, run);
@@ -101,6 +137,7 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
   options.verbose = verbose;
   options.report = [](std::string_view line) { PrintProgramLine("sheetsolve", std::string(line)); };
   MagnetostaticProblem problem(model);
+  if (verbose) PrintWarnings(FindInputWarnings(problem));
   if (run.check) {
     SolveReport report;
     report.summary = "checked " + std::to_string(model.nodes.size()) + " nodes and " +
@@ -111,6 +148,7 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
     conditions.sectors = problem.boundary().sectors;
     conditions.sector_angle = problem.boundary().sector_angle;
     if (!conditions.conditions.empty()) report.conditions = ConditionsLine(conditions);
+    report.band = BandLine(problem);
     return report;
   }
   if (!run.sweep.empty()) {
@@ -124,9 +162,11 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
         " of " + std::to_string(model.nodes.size()) + " nodes in " + Fixed(seconds, 2) +
         " s: " + std::to_string(swept.newton_steps) + " Newton steps, " +
         std::to_string(swept.factorisations) + " factorisations; " + kSweepResultsName + " written";
+    report.band = BandLine(problem);
     return report;
   }
-  SolveResult result = SolveMagnetostatics(problem, options);
+  const SolveResult result = SolveMagnetostatics(problem, options);
+  if (verbose) PrintWarnings(FindFieldWarnings(problem, result));
   const SolveSummary summary = SummariseSolve(problem, result, groups);
   WriteResultFiles(model, result, summary);
   const double seconds =
@@ -140,6 +180,7 @@ SolveReport RunSolve(const SolveRunOptions& run, bool verbose) {
                    (model.axisymmetric ? " J" : " J/m");
   report.totals = TotalsLine(summary, model.axisymmetric);
   if (!summary.conditions.empty()) report.conditions = ConditionsLine(summary);
+  report.band = BandLine(problem);
   return report;
 }
 

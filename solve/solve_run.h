@@ -9,11 +9,13 @@
 namespace sheet {
 
 // What -v prints after the solve: its summary line, then the totals of the
-// summary table, then (with a boundary sheet) the conditions used.
+// summary table, then (with a boundary sheet) the conditions used, then
+// (with a machine's band) what the air-gap element is made of.
 struct SolveReport {
   std::string summary;
   std::string totals;
   std::string conditions;  // empty without a boundary sheet
+  std::string band;        // the air-gap band's line; empty without one
 };
 
 // Solves in the working directory. With `verbose`, each Newton step's line

@@ -13,16 +13,24 @@ namespace {
 
 // What the summary sums over a region's elements, and over regions.
 struct Accumulated {
-  double area = 0, energy = 0, coenergy = 0, flux_area = 0;
+  double area = 0, energy = 0, coenergy = 0, remanent_coenergy = 0, flux_area = 0;
   double volume = 0, volume_b = 0, max_b = 0;  // of the elements' centroid |B|
   Force force;  // the Lorentz force, then the nodes' forces the region takes
 };
 
-void AddIntegrals(const ElementField& field, Accumulated& sums) {
+void AddIntegrals(const ElementField& field, const RegionLaw& law, Accumulated& sums) {
+  // A magnet's co-energy from its coercive point: the point's, from H = 0,
+  // and nu Br^2 / 2 (summary_field.cpp keeps the former for the stress).
+  const double remanent =
+      law.kind == LawKind::magnet
+          ? law.reluctivity *
+                (law.remanence_x * law.remanence_x + law.remanence_y * law.remanence_y) / 2
+          : 0;
   for (int p = 0; p < field.count; ++p) {
     const FieldPoint& point = field.points[p];
     sums.energy += point.weight * point.energy;
-    sums.coenergy += point.weight * point.coenergy;
+    sums.coenergy += point.weight * (point.coenergy + remanent);
+    sums.remanent_coenergy += point.weight * remanent;
     sums.flux_area += point.area * point.potential;
   }
 }
@@ -78,7 +86,7 @@ std::vector<Accumulated> SumOverRegions(const MagnetostaticProblem& problem,
     for (int k = 0; k < element.node_count; ++k) local[k] = result.potential[element.nodes[k]];
     EvaluateField(problem.corners(element), local, law, model.axisymmetric, field);
     Accumulated& sums = region_sums[static_cast<std::size_t>(element.region)];
-    AddIntegrals(field, sums);
+    AddIntegrals(field, law, sums);
     const double volume = result.volume[e];
     const double b = std::hypot(result.element_b[e][0], result.element_b[e][1]);
     sums.volume += volume;
@@ -98,6 +106,7 @@ RegionSummary Summarise(const Accumulated& sums, bool axisymmetric) {
   row.area = sums.area;
   row.energy = sums.energy;
   row.coenergy = sums.coenergy;
+  row.remanent_coenergy = sums.remanent_coenergy;
   row.mean_b = sums.volume > 0 ? sums.volume_b / sums.volume : 0;
   row.max_b = sums.max_b;
   row.flux_per_turn = sums.area > 0 ? sums.flux_area / sums.area : 0;
@@ -113,6 +122,7 @@ void AddTo(Accumulated& into, const Accumulated& from) {
   into.area += from.area;
   into.energy += from.energy;
   into.coenergy += from.coenergy;
+  into.remanent_coenergy += from.remanent_coenergy;
   into.flux_area += from.flux_area;
   into.volume += from.volume;
   into.volume_b += from.volume_b;
@@ -150,9 +160,11 @@ RegionSummary GroupRow(const SolverModel& model, const std::vector<std::int32_t>
     ampere_turns += model.regions[r].current;
   }
   RegionSummary row = Summarise(sums, model.axisymmetric);
-  for (const std::int32_t r : group) {
-    if (!row.label.empty()) row.label += '+';
-    row.label += std::to_string(RegionNumber(model, static_cast<std::size_t>(r)));
+  // "group 2+5": never a region's number, even for a group of one region.
+  row.label = "group ";
+  for (std::size_t k = 0; k < group.size(); ++k) {
+    if (k > 0) row.label += '+';
+    row.label += std::to_string(RegionNumber(model, static_cast<std::size_t>(group[k])));
   }
   row.kind = "group";
   row.ampere_turns = ampere_turns;

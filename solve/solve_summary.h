@@ -6,10 +6,12 @@
 // solve's quadrature points (2 pi r weighted in an axisymmetric model):
 //   linear     w = B^2 / 2 mu,                 w' = mu H^2 / 2
 //   curve      w = integral of H dB from 0,    w' = B H - w
-//   magnet     w = nu |B - Br|^2 / 2,          w' = mu H^2 / 2 + Br . H
-// A magnet's energy is counted from its remanent state (B = Br, H = 0); its
-// co-energy is the one whose derivative with the magnet's angle, at fixed
-// currents, is the torque on it.
+//   magnet     w = nu |B - Br|^2 / 2,          w' = |B|^2 / 2 mu
+// A magnet's energy is counted from its remanent state (B = Br, H = 0), its
+// co-energy from its coercive point (B = 0, H = -Hc), where both are zero:
+// w' = mu H^2 / 2 + Br . H + nu Br^2 / 2, never negative. Its part
+// nu Br^2 / 2 is the same at any angle of a rigid magnet, so the co-energy's
+// derivative with the angle, at fixed currents, is still the torque.
 //
 // The force on a region is the virtual work of moving it rigidly, in its
 // weighted stress form: g is 1 on the region's nodes and 0 elsewhere,
@@ -38,13 +40,16 @@
 namespace sheet {
 
 struct RegionSummary {
-  std::string label;          // the region number ("3"), a group ("2+5"), or "total"
+  std::string label;          // the region number ("3"), a group ("group 2+5"), or "total"
   std::string kind;           // "COIL", "PMAG" or ""; "group" for a group; "" for total
   std::int32_t material = 0;  // the user's material number; 0: none (groups, total)
   double area = 0;            // m2 of the cross-section
   double ampere_turns = 0;    // A
   double energy = 0;          // J/m planar, J axisymmetric (whole ring)
   double coenergy = 0;        // same units
+  // The magnets' nu Br^2 / 2 over their volume, which the co-energy holds:
+  // coenergy less it is the co-energy counted from H = 0.
+  double remanent_coenergy = 0;
   // T: the mean of the elements' |B| (at their centroids) weighed by their
   // volumes, and the largest.
   double mean_b = 0, max_b = 0;

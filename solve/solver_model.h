@@ -39,6 +39,21 @@ struct SolverRegion {
   std::int32_t number = 0;  // the user's region number; 0 in a model made in memory without one
 };
 
+// Where a region and a material stand in the sheets beside the solver files,
+// when those tell (solve/sheet_places.h); line 0 where not known.
+struct RegionInSheets {
+  SheetPlace row, magnet, current;  // Ana.csv: the row, its direction, its current
+  std::string kind;                 // the row's kind text
+};
+struct MaterialInSheets {
+  SheetPlace head;                 // Prop.csv: the row's head line
+  std::vector<SheetPlace> points;  // each point's line
+};
+struct SheetPlaces {
+  std::vector<RegionInSheets> regions;      // per region, or none
+  std::vector<MaterialInSheets> materials;  // per material, or none
+};
+
 // The files a failure names, as the model was read from them.
 struct SolverFileNames {
   std::string nodes = kNodeDataName;
@@ -77,7 +92,17 @@ struct SolverModel {
   NamedBoundary boundary;
   // A machine's moving part, band, magnet patterns and windings (Machine.csv).
   std::optional<MachineSheet> machine;
+  SheetPlaces sheets;
 };
+
+inline const RegionInSheets& RegionPlaces(const SolverModel& model, std::size_t r) {
+  static const RegionInSheets kUnknown;
+  return r < model.sheets.regions.size() ? model.sheets.regions[r] : kUnknown;
+}
+inline const MaterialInSheets& MaterialPlaces(const SolverModel& model, std::size_t m) {
+  static const MaterialInSheets kUnknown;
+  return m < model.sheets.materials.size() ? model.sheets.materials[m] : kUnknown;
+}
 
 // The number a message or the summary gives region r: the user's, or r + 1
 // where the model has none.

@@ -39,9 +39,11 @@ void WriteMachineTable(OutputFile& out, const SolveSummary& summary, bool axisym
     out.Write(axisymmetric ? "\r\nwinding,current (A),flux linkage (Wb),inductance (H)\r\n"
                            : "\r\nwinding,current (A),flux linkage (Wb/m),inductance (H/m)\r\n");
     for (const WindingSummary& winding : summary.windings) {
-      out.Write(winding.name + "," + Value(winding.current) + "," + Value(winding.flux_linkage) +
-                "," + (winding.has_inductance ? Value(winding.inductance) : std::string()) +
-                "\r\n");
+      std::string row = winding.name;
+      row.append(",").append(Value(winding.current));
+      row.append(",").append(Value(winding.flux_linkage));
+      row.append(",").append(winding.has_inductance ? Value(winding.inductance) : std::string());
+      out.Write(row.append("\r\n"));
     }
   }
   if (summary.has_machine_torque) {
@@ -49,8 +51,12 @@ void WriteMachineTable(OutputFile& out, const SolveSummary& summary, bool axisym
     out.Write(
         "\r\nmoving part,angle (deg),torque by the band (N m/m),torque by virtual work (N m/m),"
         "torque on the rest by virtual work (N m/m)\r\n");
-    out.Write("moving," + Value(torque.angle * 180 / std::numbers::pi) + "," + Value(torque.band) +
-              "," + Value(torque.virtual_work) + "," + Value(torque.rest_virtual_work) + "\r\n");
+    std::string row = "moving";
+    for (const double value : {torque.angle * 180 / std::numbers::pi, torque.band,
+                               torque.virtual_work, torque.rest_virtual_work}) {
+      row.append(",").append(Value(value));
+    }
+    out.Write(row.append("\r\n"));
   }
 }
 

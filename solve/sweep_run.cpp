@@ -1,7 +1,6 @@
 #include "solve/sweep_run.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <numbers>
 #include <optional>
@@ -41,7 +40,7 @@ std::vector<std::size_t> ColumnWindings(const SweepTable& table,
       std::string message = "no winding " + Quoted(column.winding) + " in " + kMachineSheetName;
       const std::string closest = ClosestWord(column.winding, names);
       if (!closest.empty()) message += ": did you mean " + Quoted(closest) + "?";
-      if (windings.empty()) message += std::string(": it has no winding rows");
+      if (windings.empty()) message.append(": it has no winding rows");
       FatalExit({table.file, column.at.line, column.at.column, message});
     }
     found.push_back(k);
@@ -80,26 +79,28 @@ std::string Header(const MagnetostaticProblem& problem,
 std::string Row(std::size_t number, double angle, const SolveSummary& summary,
                 const MagnetostaticProblem& problem) {
   const double whole = summary.sectors > 0 ? summary.sectors : 1;
-  std::string row = std::to_string(number) + "," + Value(angle);
-  for (const MachineWinding& winding : problem.machine().windings) {
-    row += "," + Value(winding.current);
-  }
-  row += "," + (summary.has_machine_torque ? Value(whole * summary.machine.band) : std::string());
-  row += "," + Value(whole * (summary.has_machine_torque ? summary.machine.virtual_work
-                                                         : summary.total.torque));
-  for (const WindingSummary& winding : summary.windings) {
-    row += "," + Value(whole * winding.flux_linkage);
-  }
-  row += "," + Value(whole * summary.total.energy) + "," + Value(whole * summary.total.coenergy);
+  std::string row = std::to_string(number);
+  const auto add = [&row](const std::string& value) { row.append(",").append(value); };
+  add(Value(angle));
+  for (const MachineWinding& winding : problem.machine().windings) add(Value(winding.current));
+  add(summary.has_machine_torque ? Value(whole * summary.machine.band) : std::string());
+  add(Value(whole *
+            (summary.has_machine_torque ? summary.machine.virtual_work : summary.total.torque)));
+  for (const WindingSummary& winding : summary.windings) add(Value(whole * winding.flux_linkage));
+  add(Value(whole * summary.total.energy));
+  add(Value(whole * summary.total.coenergy));
   for (const RegionSummary& group : summary.groups) {
-    row += "," + Value(group.force_x) + "," + Value(group.force_y) + "," + Value(group.torque);
+    add(Value(group.force_x));
+    add(Value(group.force_y));
+    add(Value(group.torque));
   }
-  return row + "\r\n";
+  return row.append("\r\n");
 }
 
+// "0001": four digits at least.
 std::string PointFolder(const std::string& base, std::size_t number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%04zu", number);
+  std::string name = std::to_string(number);
+  if (name.size() < 4) name.insert(0, 4 - name.size(), '0');
   return base + "/" + name + "/";
 }
 

@@ -21,17 +21,20 @@ Rgb Shade(Rgb c, double amount) {
 }
 
 // Shade 0 of each kind (colour_maps.h lists them).
-Rgb BaseColour(KindCode kind) {
+Rgb BaseColour(DrawnKind kind) {
   switch (kind) {
-    case kOrdinaryKind:
+    case DrawnKind::ordinary:
+    case DrawnKind::iron:
       return {0x8C, 0x90, 0x96};
-    case kCoilKindCode:
+    case DrawnKind::air:
+      return {0xC6, 0xDF, 0xF0};
+    case DrawnKind::coil:
       return {0xB8, 0x73, 0x33};
-    case kMagnetKindCode:
+    case DrawnKind::magnet:
       return {0xC8, 0x41, 0x3C};
-    case kHysteresisKindCode:
+    case DrawnKind::hysteresis:
       return {0x5C, 0x7D, 0xB8};
-    case kNoRowKind:
+    case DrawnKind::no_row:
       break;
   }
   return {0xE3, 0xDC, 0xC8};
@@ -59,7 +62,7 @@ Rgb Viridis(double t) {
   return {Channel(rgb[0]), Channel(rgb[1]), Channel(rgb[2])};
 }
 
-Rgb KindColour(KindCode kind, int shade) {
+Rgb KindColour(DrawnKind kind, int shade) {
   static constexpr double kAmounts[] = {0.0, 0.30, -0.25, 0.55, -0.45};
   const int count = static_cast<int>(std::size(kAmounts));
   return Shade(BaseColour(kind), kAmounts[((shade % count) + count) % count]);

@@ -17,12 +17,13 @@ struct Rgb {
 // t from 0 to 1 (clamped; NaN gives 0).
 Rgb Viridis(double t);
 
-// The colour of a region of `kind`. Shade 0 is the base colour; 1, 2, 3,
-// ... alternate lighter and darker. The base colours:
-//   ordinary  #8C9096  iron grey        COIL  #B87333  copper
-//   PMAG      #C8413C  magnet red       HYST  #5C7DB8  steel blue
-//   no row    #E3DCC8  sand (neutral)
-Rgb KindColour(KindCode kind, int shade);
+// The colour of a region drawn as `kind`. Shade 0 is the base colour; 1, 2,
+// 3, ... alternate lighter and darker. The base colours:
+//   iron, and ordinary (Prop.csv does not tell)  #8C9096  iron grey
+//   air   #C6DFF0  pale blue    COIL  #B87333  copper
+//   PMAG  #C8413C  magnet red   HYST  #5C7DB8  steel blue
+//   no row  #E3DCC8  sand (neutral)
+Rgb KindColour(DrawnKind kind, int shade);
 
 inline constexpr Rgb kBackground{255, 255, 255};
 inline constexpr Rgb kNoResultColour{200, 200, 200};  // an element without a result

@@ -1,4 +1,5 @@
-// The picture of the model, drawn with cairo: a title line, the plot of the
+// The picture of the model, drawn on a canvas (view/canvas.h: cairo, or GDI+
+// on Windows): a title line, the plot of the
 // mesh with its aspect ratio kept, a length scale bar below it, and beside it
 // a colour bar or a legend (their places from view/picture_layout.h).
 // - Regions: every element filled by its region, coloured by the region's
@@ -9,7 +10,9 @@
 // - Potential: the node value interpolated over the elements on viridis,
 //   with the same 20 level lines, its contour lines.
 // The region boundaries are drawn dark over a light line, to be seen on any
-// colour. A window on the model shows only what lies in it.
+// colour, and so are the marks on the model: B's arrows (--arrows), each
+// magnet's direction at its centroid, and the regions' labels (--labels) on
+// a light box. A window on the model shows only what lies in it.
 //
 // The drawing reads no input itself: the run (view/picture_run.cpp) reads the
 // model into the plot's pixels first, and hands over the second pass over
@@ -17,11 +20,11 @@
 // pixels and regions (8 bytes per pixel of the plot) a PNG is drawn on an
 // image of the picture's size (4 bytes per pixel).
 //
-// PNG is drawn as pixels. SVG and PDF pages have the picture's size at 96
-// pixels to the inch (1200x900 pixels make 900x675 pt); their lines are
-// vector paths, their texts text (cairo embeds the glyphs it uses), and the
-// colour fill of the elements an image of the plot's size, so that the file
-// does not grow with the mesh.
+// PNG is drawn as pixels. SVG and PDF (cairo only) pages have the picture's
+// size at 96 pixels to the inch (1200x900 pixels make 900x675 pt); their
+// lines are vector paths, their texts text (cairo embeds the glyphs it uses),
+// and the colour fill of the elements an image of the plot's size, so that
+// the file does not grow with the mesh.
 #pragma once
 
 #include <functional>
@@ -31,6 +34,7 @@
 #include "common/output_file.h"
 #include "view/contours.h"
 #include "view/picture_layout.h"
+#include "view/picture_marks.h"
 #include "view/plot_fill.h"
 #include "view/region_kinds.h"
 #include "view/view_options.h"
@@ -66,10 +70,16 @@ struct PictureContent {
   // Without results: the legend, in order; its lines name the rows of
   // `regions`.
   std::vector<LegendEntry> legend;
+  // The marks on the model, in pixels of the plot: B's arrows, each
+  // magnet's direction, the regions' labels (a text centred on a point).
+  std::vector<PictureArrow> field_arrows;
+  std::vector<PictureArrow> magnet_arrows;
+  struct Label {
+    Point2 at;
+    std::string text;
+  };
+  std::vector<Label> labels;
 };
-
-// The pixels of a page of the picture's size in SVG and PDF, at 96 dpi.
-inline constexpr double kPointsPerPixel = 72.0 / 96.0;
 
 // Draws the picture and writes it, in the format of `options`, to `out`.
 // Returns a short description for the summary ("1200x900 PNG").

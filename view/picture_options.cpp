@@ -69,9 +69,59 @@ ArgumentError ChooseFit(std::string_view regions, PictureOptions& options) {
   return std::nullopt;
 }
 
+ArgumentError ChooseRange(std::string_view range, PictureOptions& options) {
+  const std::vector<std::string_view> parts = CommaParts(range);
+  double low = 0.0, high = 0.0;
+  if (parts.size() != 2 || !ParseNumber(parts[0], low) || !ParseNumber(parts[1], high)) {
+    return "--range " + std::string(range) + ": expected MIN,MAX of |B| in T, such as 0,1.5";
+  }
+  if (low < 0)
+    return "--range " + std::string(range) + ": MIN must be 0 or more (|B| is never negative)";
+  if (!(low < high)) return "--range " + std::string(range) + ": MIN must be below MAX";
+  options.range = ColourRange{low, high};
+  return std::nullopt;
+}
+
+ArgumentError ChooseLines(std::string_view count, PictureOptions& options) {
+  std::int32_t n = 0;
+  if (!ParseWholeNumber(count, n) || n > kLargestLineCount) {
+    return "--lines " + std::string(count) + ": expected a whole number of lines from 0 to " +
+           std::to_string(kLargestLineCount);
+  }
+  options.lines = n;
+  return std::nullopt;
+}
+
+ArgumentError ChooseArrows(std::string_view count, PictureOptions& options) {
+  std::int32_t n = 0;
+  if (!ParseWholeNumber(count, n) || n < kFewestArrows || n > kMostArrows) {
+    return "--arrows " + std::string(count) +
+           ": expected the number of arrows across the plot, from " +
+           std::to_string(kFewestArrows) + " to " + std::to_string(kMostArrows);
+  }
+  options.arrows = n;
+  return std::nullopt;
+}
+
+const char* PictureOptions::NeedsResults() const {
+  if (show == PictureShow::flux) return "--show flux";
+  if (show == PictureShow::potential) return "--show potential";
+  if (range) return "--range";
+  if (arrows > 0) return "--arrows";
+  return nullptr;
+}
+
 ArgumentError CheckPictureOptions(const PictureOptions& options) {
   if (options.window && !options.fit_regions.empty()) {
     return "--window and --fit exclude each other";
+  }
+  if (options.range && options.show != PictureShow::automatic &&
+      options.show != PictureShow::flux) {
+    return std::string("--range sets the colour scale of |B|, which --show ") +
+           (options.show == PictureShow::regions ? "regions" : "potential") + " does not draw";
+  }
+  if (options.lines && options.show == PictureShow::regions) {
+    return "--lines sets the flux lines, which --show regions does not draw";
   }
   return std::nullopt;
 }

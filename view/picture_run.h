@@ -4,6 +4,7 @@
 // results, the plot's pixels and regions.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "common/output_file.h"
@@ -11,6 +12,13 @@
 #include "view/view_options.h"
 
 namespace sheet {
+
+// A usage error that only the input files show (a --window that holds no
+// element): exit status 2, its message always printed, as any usage error.
+class LateUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Fails the run, before anything is read, when the picture is to show
 // results and there are none (`results`: the result files are there).

@@ -22,14 +22,19 @@ PictureTables ReadNodeTable(MeshPass& mesh) {
   return t;
 }
 
-void ReadPictureResults(const MeshPass& mesh, PictureTables& t) {
-  t.magnitudes.assign(static_cast<std::size_t>(mesh.element_count()),
-                      std::numeric_limits<float>::quiet_NaN());
+void ReadPictureResults(const MeshPass& mesh, PictureTables& t, bool vectors) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  t.magnitudes.assign(static_cast<std::size_t>(mesh.element_count()), nan);
+  if (vectors) t.vectors.assign(2 * static_cast<std::size_t>(mesh.element_count()), nan);
   ReadResults(
       mesh.counts(),
       [&](std::uint64_t i, double value) { t.nodes[3 * i + 2] = static_cast<float>(value); },
       [&](std::uint64_t j, const ElementResultRecord& element, double) {
         t.magnitudes[j] = static_cast<float>(ResultMagnitude(element));
+        if (vectors) {
+          t.vectors[2 * j] = static_cast<float>(element.vector[0]);
+          t.vectors[2 * j + 1] = static_cast<float>(element.vector[1]);
+        }
       });
   for (std::size_t i = 0; i < t.nodes.size(); i += 3) {
     t.values.Take(t.nodes[i + 2]);

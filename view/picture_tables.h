@@ -18,6 +18,7 @@ namespace sheet {
 struct PictureTables {
   std::vector<float> nodes;       // x, y, value of node 1, 2, ...; NaN until read
   std::vector<float> magnitudes;  // of element 1, 2, ...; empty without results
+  std::vector<float> vectors;     // Bx, By of element 1, 2, ...; only for arrows
   ValueRange x, y;                // of the nodes with finite coordinates
   ValueRange values, magnitudes_range;
   bool element_without_result = false;
@@ -55,7 +56,8 @@ struct PictureTables {
 PictureTables ReadNodeTable(MeshPass& mesh);
 
 // Reads the four result files: the node values into the table, and the
-// magnitude of each element's B. `mesh` gives the counts.
-void ReadPictureResults(const MeshPass& mesh, PictureTables& tables);
+// magnitude of each element's B, with `vectors` its x and y too. `mesh`
+// gives the counts.
+void ReadPictureResults(const MeshPass& mesh, PictureTables& tables, bool vectors);
 
 }  // namespace sheet

@@ -56,9 +56,9 @@ std::string LegendLine(const RegionTable& regions, std::int32_t number) {
   if (row == nullptr) return line + KindName(kNoRowKind);
   if (row->kind.empty()) {
     line += "(no kind)";
-  } else if (row->kind_goes_on) {
-    // A name longer than a kind, such as a Gmsh group's: the name, and the
-    // kind it makes.
+  } else if (row->kind.size() > kCoilKind.size()) {
+    // A text longer than a kind (every kind has four characters) is a name,
+    // such as a Gmsh group's: the name, and the kind it makes.
     line += DisplayText(row->name) + " (" + KindName(regions.KindOf(number)) + ")";
   } else {
     line += DisplayText(row->kind);

@@ -18,9 +18,10 @@ std::string DisplayText(std::string_view bytes);
 
 // "region 3: COIL, material 3", "... material 4 and 5" when the region's two
 // materials differ; "(no kind)" for an empty kind; a kind text longer than a
-// kind is the region's name, followed by the kind it makes: "region 2: left
-// pole (ordinary), material 2"; "region 9: no row in Ana.csv" without its
-// row.
+// kind (four characters; its first 64 are kept) is the region's name,
+// followed by the kind it makes: "region 2: left pole (ordinary), material
+// 2", "region 5: STEEL (ordinary), ..."; "region 9: no row in Ana.csv"
+// without its row.
 std::string LegendLine(const RegionTable& regions, std::int32_t number);
 
 }  // namespace sheet

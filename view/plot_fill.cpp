@@ -46,6 +46,23 @@ void PlotFill::FillInterpolated(const Point2* corners, const double* values, int
   raster_.FillInterpolated(corners, values, corner_count, colours, IndexOf(region));
 }
 
+std::int32_t PlotFill::OuterRegion() const {
+  std::uint32_t outer = 0;
+  for (int y = 0; y < height(); ++y) {
+    for (int x = 0; x < width(); ++x) {
+      const std::uint32_t here = raster_.RegionAt(x, y);
+      if (here == 0 || here == outer) continue;
+      if (raster_.RegionAt(x - 1, y) != 0 && raster_.RegionAt(x + 1, y) != 0 &&
+          raster_.RegionAt(x, y - 1) != 0 && raster_.RegionAt(x, y + 1) != 0) {
+        continue;
+      }
+      if (outer != 0) return 0;
+      outer = here;
+    }
+  }
+  return numbers_[outer];
+}
+
 std::vector<LegendEntry> PlotFill::ShadeRegions(const RegionTable& regions) {
   const std::size_t count = numbers_.size();
   std::vector<std::vector<std::uint32_t>> touching(count);
@@ -60,10 +77,10 @@ std::vector<LegendEntry> PlotFill::ShadeRegions(const RegionTable& regions) {
   std::vector<std::uint32_t> colours(count, 0);
   std::vector<LegendEntry> legend;
   for (const std::uint32_t k : order) {
-    const KindCode kind = regions.KindOf(numbers_[k]);
+    const DrawnKind kind = regions.DrawnKindOf(numbers_[k]);
     std::vector<int> taken;
     for (const std::uint32_t other : touching[k]) {
-      if (shade[other] >= 0 && regions.KindOf(numbers_[other]) == kind) {
+      if (shade[other] >= 0 && regions.DrawnKindOf(numbers_[other]) == kind) {
         taken.push_back(shade[other]);
       }
     }

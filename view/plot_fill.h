@@ -43,6 +43,11 @@ class PlotFill {
   std::uint32_t* pixels() { return pixels_.data(); }
   int stride() const { return 4 * width(); }
   const RegionRaster& raster() const { return raster_; }
+  // The region number of a pixel; 0 outside the model.
+  std::int32_t RegionNumberAt(int x, int y) const { return numbers_[raster_.RegionAt(x, y)]; }
+  // The one region whose pixels alone meet the outside of the model (or the
+  // plot's edge); 0 when several do, or none.
+  std::int32_t OuterRegion() const;
 
   // Fills a triangle or quadrilateral (corners in pixels of the plot).
   void Fill(const Point2* corners, int corner_count, std::uint32_t colour, std::int32_t region);

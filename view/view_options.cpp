@@ -9,12 +9,14 @@ namespace sheet {
 namespace {
 
 constexpr const char* kAbout =
-    "Reads Model.msh, Ana.csv (when it is there: the title and the region kinds) and\n"
-    "the solver's result files at-nresl-struct.tmp, at-eresl-struct.tmp,\n"
-    "t-felm-cntr.tmp and t-felm-vole.tmp (when they are there) in the working\n"
-    "directory and writes Model.vtu, for ParaView, and a picture: the regions of\n"
-    "the model, or with results the flux density and the flux lines (--show\n"
-    "chooses; --window and --fit draw a part of the model).\n"
+    "Reads Model.msh, Ana.csv (when it is there: the title and the region kinds),\n"
+    "Prop.csv (when it is there: air and iron) and the solver's result files\n"
+    "at-nresl-struct.tmp, at-eresl-struct.tmp, t-felm-cntr.tmp and\n"
+    "t-felm-vole.tmp (when they are there) in the working directory and writes\n"
+    "Model.vtu, for ParaView, and a picture: the regions of the model, or with\n"
+    "results the flux density and the flux lines (--show chooses; --window and\n"
+    "--fit draw a part of the model, else air round the device is left out;\n"
+    "--range, --lines, --arrows and --labels add to it).\n"
     "With --probe or --line it writes neither: it prints the field at the points\n"
     "asked for (Model.msh and the result files are then needed).\n"
     "Exit status 0 when both are complete, 1 at the first failure, 2 for a usage\n"
@@ -41,6 +43,10 @@ ArgumentError ChooseFormat(const std::string& name, ViewOptions& options) {
     options.format = PictureFormat::pdf;
   } else {
     return "--picture " + name + ": the name must end in .png, .svg or .pdf";
+  }
+  if (PicturesAvailable() && !PictureFormatDrawn(options.format)) {
+    return "--picture " + name +
+           ": this build draws PNG pictures only (SVG and PDF are drawn by the builds with cairo)";
   }
   options.picture_name = name;
   return std::nullopt;
@@ -81,6 +87,14 @@ bool PicturesAvailable() {
 #endif
 }
 
+bool PictureFormatDrawn([[maybe_unused]] PictureFormat format) {
+#if defined(SHEET_VIEW_CAIRO)
+  return true;
+#else
+  return PicturesAvailable() && format == PictureFormat::png;
+#endif
+}
+
 ProgramDescription ViewProgram(ViewOptions& options) {
   // What the options asked for, which only the arguments as a whole decide.
   struct Asked {
@@ -98,7 +112,7 @@ ProgramDescription ViewProgram(ViewOptions& options) {
           {
               {"--picture", "FILE",
                "the picture's file (Model.png by default); a name ending in .png, .svg or .pdf "
-               "chooses the format",
+               "chooses the format (the Windows build draws PNG only)",
                "the picture's file name",
                [&options, asked](const std::string& name) {
                  asked->picture_named = true;
@@ -153,6 +167,28 @@ ProgramDescription ViewProgram(ViewOptions& options) {
                "region numbers joined by commas",
                [&options](const std::string& regions) {
                  return ChooseFit(regions, options.shown);
+               }},
+              {"--range", "MIN,MAX",
+               "fix the colour scale of |B| from MIN to MAX tesla (0 <= MIN < MAX), so that "
+               "pictures compare; |B| beyond it takes the colour of its end",
+               "MIN,MAX of |B| in T",
+               [&options](const std::string& range) { return ChooseRange(range, options.shown); }},
+              {"--lines", "N",
+               "the number of flux lines (or contour lines), 0 to 1000; 20 by default",
+               "a number of lines",
+               [&options](const std::string& count) { return ChooseLines(count, options.shown); }},
+              {"--arrows", "N",
+               "draw B as arrows on a grid of N columns across the plot (2 to 200), each as "
+               "long as its |B| against the colour scale's top",
+               "the arrows across the plot",
+               [&options](const std::string& count) { return ChooseArrows(count, options.shown); }},
+              {"--labels",
+               "",
+               "write each region's number, and its name where Ana.csv gives one, on it",
+               {},
+               [&options](const std::string&) -> ArgumentError {
+                 options.shown.labels = true;
+                 return std::nullopt;
                }},
           },
       .check = [&options, asked]() -> ArgumentError {

@@ -4,6 +4,7 @@
 
 #include "common/replacing_output.h"
 #include "view/field_query_run.h"
+#include "view/material_magnetism.h"
 #include "view/mesh_pass.h"
 #include "view/region_kinds.h"
 #include "view/result_files.h"
@@ -26,10 +27,12 @@ std::string Counted(std::int64_t count, const char* noun) {
 // A build without cairo draws nothing and needs no options.
 std::string RunView([[maybe_unused]] const ViewOptions& options) {
   if (options.Querying()) return RunFieldQuery(options.query);
-  const RegionTable regions = ReadRegionTable();
+  RegionTable regions = ReadRegionTable();
   const bool results = ResultsPresent();
 #if defined(SHEET_VIEW_PICTURES)
   RequirePictureResults(options, results);
+  // Prop.csv tells air from iron in the picture.
+  if (options.picture) ReadMaterialMagnetism(regions);
 #endif
 
   MeshPass mesh;

@@ -419,7 +419,7 @@ def solve_with_sheetsolve(case, scratch):
     solution.flux = {t: float(by_label[str(t)][column["flux per turn"]])
                      for t, region in case.regions.items() if region.current is not None}
     if case.force_on and not case.axisymmetric:
-        row = by_label["+".join(str(t) for t in case.force_on)]
+        row = by_label["group " + "+".join(str(t) for t in case.force_on)]
         solution.force = (float(row[column["force x"]]), float(row[column["force y"]]))
         solution.torque = float(row[column["torque"]])
     solution.b = []

@@ -336,13 +336,13 @@ def read_node_results(path):
 
 def read_summary_force(path, part):
     """Model_summary.csv's force (x, y) and torque on the part: its row is
-    the region's (\"3\") or the group's (\"2+5\")."""
+    the group's (\"group 2+5\", \"group 3\")."""
     with open(path) as f:
         rows = [line.rstrip("\r\n").split(",") for line in f]
     header = rows[0]
     columns = [next(k for k, name in enumerate(header) if name.startswith(start))
                for start in ("force x", "force y", "torque")]
-    label = "+".join(str(k) for k in part)
+    label = "group " + "+".join(str(k) for k in part)
     row = next(row for row in rows[1:] if row[0] == label)
     return [float(row[k]) for k in columns]
 

@@ -66,7 +66,9 @@ std::vector<CheckCase> Cases() {
        kMesh,
        {"Ana.csv:6:1: region row 3 is a magnet (PMAG), but material 3 gets no magnet value: "
         "material 3 is first named by region row 1, which is not \"PMAG\", and a material takes "
-        "the kind of that row"}},
+        "the kind of that row",
+        "Prop.csv:9:1: material 3: the B-H curve of a material that is not a magnet must start "
+        "at (0, 0), and its first point is (-3e+05, 0): sheetsolve refuses the curve"}},
       {"CoilCountOffByOne",
        Replaced(kAna, "\r\n1\r\n1,1,5.0", "\r\n2\r\n1,1,5.0"),
        kProp,
@@ -96,13 +98,86 @@ std::vector<CheckCase> Cases() {
         "Ana.csv:6:1: region row 3 is a magnet (PMAG), but material 3 gets no magnet value: "
         "material 3 has no row in Prop.csv",
         "Prop.csv:4:1: this line looks like a point line, but material 1 (point count 1, line 2) "
-        "has been read to its end: is the point count too small?"}},
+        "has been read to its end: is the point count too small?",
+        "Prop.csv:2:1: material 1: the B-H curve has one point; a linear material takes two, (0, "
+        "0) and (H, B), and a nonlinear one more: sheetsolve refuses the curve",
+        "Prop.csv:4:1: material 2: the B-H curve has one point; a linear material takes two, (0, "
+        "0) and (H, B), and a nonlinear one more: sheetsolve refuses the curve"}},
       {"RegionWithoutRowAndRowWithoutElement",
        kAna,
        kProp,
        Replaced(kMesh, "3,204,3,", "3,204,4,"),
        {"Model.msh:16:1: element 3 is in region 4, which has no region row in Ana.csv (it has 3)",
         "Ana.csv:6:1: region row 3 (\"PMAG\") is used by no element of Model.msh"}},
+      {"CurveWhereHGoesBackAndBFalls",
+       kAna,
+       Replaced(kProp, "2,Copper,2,linear,\r\n1,0,0\r\n2,1000000,1.2566",
+                "2,Iron,4,nonlinear,\r\n1,0,0\r\n2,100,0.5\r\n3,50,0.9\r\n4,400,0.8"),
+       kMesh,
+       {"Prop.csv:8:1: material 2: H must rise from point to point, and H falls from 100 to 50 "
+        "between points 2 and 3: sheetsolve refuses the curve",
+        "Prop.csv:9:1: material 2: B must rise with H, and B falls from 0.9 to 0.8 between "
+        "points 3 and 4: sheetsolve refuses the curve"}},
+      {"PointsThatTheSolverFilesMakeEqual",
+       kAna,
+       Replaced(kProp, "2,Copper,2,linear,\r\n1,0,0\r\n2,1000000,1.2566",
+                "2,Iron,3,nonlinear,\r\n1,0,0\r\n2,100,0.5\r\n3,100.0000001,0.9"),
+       kMesh,
+       {"Prop.csv:8:1: material 2: H must rise from point to point, and H stays at 100 (to the "
+        "six digits that the solver files hold) between points 2 and 3: sheetsolve refuses the "
+        "curve"}},
+      {"CurveOffTheOrigin",
+       kAna,
+       Replaced(kProp, "2,Copper,2,linear,\r\n1,0,0", "2,Copper,2,linear,\r\n1,10,0.1"),
+       kMesh,
+       {"Prop.csv:6:1: material 2: the B-H curve of a material that is not a magnet must start "
+        "at (0, 0), and its first point is (10, 0.1): sheetsolve refuses the curve"}},
+      {"MagnetWithoutDirection",
+       Replaced(kAna, "3,PMAG,3,3,0.0,1.0,0", "3,PMAG,3,3,0.0,0,0"),
+       kProp,
+       kMesh,
+       {"Ana.csv:6:12: region row 3 is a magnet whose direction (0, 0) has no length: sheetsolve "
+        "refuses it; the two values give the direction of its remanence (0, 1: along +y)"}},
+      {"MagnetMaterialInARegionThatIsNoMagnet",
+       Crlf("Check model,,,\n2DIM,,,\n3\n1,PMAG,3,3,0.0,1.0,0\n2,COIL,2,2\n3,AIR,3,3\n1\n"
+            "1,1,5.0\n"),
+       kProp,
+       kMesh,
+       {"Ana.csv:6:1: region row 3 is made of material 3, a magnet's (region row 1, which names "
+        "it first, is \"PMAG\"), but is not \"PMAG\" itself: it has no magnet direction, and "
+        "sheetsolve refuses it; give the magnet a material number of its own"}},
+      {"MagnetCurveInTesla",
+       kAna,
+       Replaced(kProp, "2,0,4000", "2,0,0.4"),
+       kMesh,
+       {"Prop.csv:10:1: material 3 is a magnet of remanence 4e-05 T (its last B, 0.4, in 1e-4 "
+        "T), below 0.01 T: is its curve in tesla? A magnet's B is entered in 1e-4 T (12000 for "
+        "1.2 T)",
+        "Prop.csv:10:1: material 3 is a magnet of recoil permeability 0.000106 (the slope of its "
+        "last two points, B in 1e-4 T), below 1: is its curve in tesla? A magnet's B is entered "
+        "in 1e-4 T (12000 for 1.2 T)"}},
+      {"LinearMaterialBelowVacuum",
+       kAna,
+       Replaced(kProp, "2,Copper,2,linear,\r\n1,0,0\r\n2,1000000,1.2566",
+                "2,Copper,2,linear,\r\n1,0,0\r\n2,1000000,0.0012566"),
+       kMesh,
+       {"Prop.csv:7:1: material 2 is linear with a relative permeability of 0.001 (B 0.0012566 T "
+        "at H 1e+06 A/m), below 0.99: only a diamagnet goes below 1, and by a little; is B in "
+        "another unit than the tesla?"}},
+      {"CurrentDensityAboveAnyWinding",
+       Replaced(kAna, "1,1,5.0", "1,1,1e6"),
+       kProp,
+       kMesh,
+       {"Ana.csv:8:5: coil entry 1 gives region row 2 1e+06 ampere-turns over 5e-05 m2 of "
+        "Model.msh: 2e+10 A/m2, above 1e9 A/m2 (a copper winding carries some 1e6): is the "
+        "current, or the mesh's unit (millimetres), wrong?"}},
+      {"NoSourceAndAKindThatLooksMeant",
+       Replaced(Replaced(kAna, "2,COIL", "2,COILS"), "3,PMAG,3,3,0.0,1.0,0", "3,Magnet,1,1"),
+       kProp,
+       kMesh,
+       {coil_count,
+        "Ana.csv: the model has no source, no \"COIL\" row with a current and no \"PMAG\" row "
+        "with a magnet: its field is zero; region row 2 has the kind \"COILS\", not \"COIL\""}},
   };
 }
 

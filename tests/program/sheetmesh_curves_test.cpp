@@ -309,7 +309,7 @@ TEST(SheetMeshCurves, RefusesCurvesAndPairsItCannotWrite) {
       {"a node just beyond the tolerance", "squares.msh",
        Replace(kTwoSquares, "6 2 1 0\n", "6 2 1.00000025 0\n"),
        ":37:1: periodic curve 2 (master curve 4): node 6 at (2, 1.00000025) mm lies "
-       "2.4999999992175478e-07 mm from (2, 1) mm, where the map puts its master node 4 at (0, "
+       "2.500000000349445e-07 mm from (2, 1) mm, where the map puts its master node 4 at (0, "
        "1) mm, more than 1e-07 of the model's size 2 mm"},
       {"curves of different node counts", "squares.msh",
        Replace(Replace(kTwoSquares, "$Elements\n8\n", "$Elements\n9\n"), "8 1 2 5 2 3 6\n",

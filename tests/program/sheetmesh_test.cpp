@@ -527,7 +527,9 @@ TEST(SheetMesh, SheetWritesAStartingAnaCsvThatSheetprepReads) {
               "sheetprep: Ana.csv:8:1: region row 5 names material 5, which has no row in "
               "Prop.csv: its B-H block will be empty\n"
               "sheetprep: Ana.csv:5:1: region row 2 is a magnet (PMAG), but material 2 gets no "
-              "magnet value: material 2 has no row in Prop.csv\n");
+              "magnet value: material 2 has no row in Prop.csv\n"
+              "sheetprep: Ana.csv: the model has no source, no \"COIL\" row with a current and no "
+              "\"PMAG\" row with a magnet: its field is zero\n");
     dir.Write("Prop.csv", FiveMaterials());
     const RunResult check = RunIn(dir.path(), SHEETPREP_PATH, {"--check"});
     EXPECT_EQ(check.exit_status, 0);
@@ -562,7 +564,7 @@ TEST(SheetMesh, SheetMakesEveryGroupNameAField) {
   dir.Write("Prop.csv", "0\r\n");
   const RunResult check = RunIn(dir.path(), SHEETPREP_PATH, {"--check"});
   EXPECT_EQ(check.exit_status, 1);
-  // Only the materials, which Prop.csv lacks.
+  // Only the materials, which Prop.csv lacks, and the lack of any source.
   const std::string warning = ", which has no row in Prop.csv: its B-H block will be empty\n";
   std::string expected;
   for (int r = 1; r <= 8; ++r) {
@@ -570,6 +572,9 @@ TEST(SheetMesh, SheetMakesEveryGroupNameAField) {
     expected += "sheetprep: Ana.csv:" + std::to_string(r + 3) + ":1: region row " + k +
                 " names material " + k + warning;
   }
+  expected +=
+      "sheetprep: Ana.csv: the model has no source, no \"COIL\" row with a current and no "
+      "\"PMAG\" row with a magnet: its field is zero\n";
   EXPECT_EQ(check.standard_error, expected);
 }
 

@@ -50,16 +50,16 @@ const std::vector<std::string> kExampleRows = {
     "4,COIL,3,9.599999999999999e-05,-2.5,0.04672208195203936,0.04672208195203936,0."
     "03293233313137198,0.050876763544857796,0.00015882010888599386,-0.06715572352060069,-2."
     "4527179763112264e-09,0.0020146716866092517",
-    "5,PMAG,4,8.000000000000003e-05,0,0.15152464379037633,-1.5396447771471007,0.3296005393923444,0."
+    "5,PMAG,4,8.000000000000003e-05,0,0.15152464379037633,3.2603552228529007,0.3296005393923444,0."
     "33674433006007276,-0.0013316896901800288,-0.6399463983233824,-0.026056953560995494,0."
     "019187788318936395",
     "6,,5,2e-04,0,0.0012315788273391597,0.0012813587050864133,0.2368780238346006,0."
     "2647583278246657,-0.0011810427492413137,0.0004937212411427767,5.197197760269634,0."
     "20749376346342696",
-    "3+4,group,,0.00019199999999999998,0,0.09530843594355509,0.09530843594355509,0."
+    "group 3+4,group,,0.00019199999999999998,0,0.09530843594355509,0.09530843594355509,0."
     "03333257226513618,0.050979518462925866,-0.001331848881303352,0.0073818639383538415,-6."
     "106794420554973e-07,-0.00022146881297324976",
-    "total,,,0.004799999999999946,0,0.8417643275023659,-0.8492176609547515,0.07973496807712842,0."
+    "total,,,0.004799999999999946,0,0.8417643275023659,3.95078233904525,0.07973496807712842,0."
     "4488970706446671,-0.0007220698793261664,-2.995867443011946e-15,-1.0658141036401503e-14,4."
     "163336342344337e-16",
 };
@@ -158,9 +158,11 @@ TEST(SheetsolveSummary, AxisymmetricTable) {
     EXPECT_EQ(fields[10], "0") << lines[k];
     EXPECT_EQ(fields[12], "0") << lines[k];
   }
-  // The group of region 5 alone is region 5's row but for its name and kind.
-  EXPECT_EQ(lines[7].substr(0, 9), "5,group,,");
-  EXPECT_EQ(lines[7].substr(9), lines[5].substr(lines[5].find(",4,") + 3));
+  // The group of region 5 alone is region 5's row but for its name and kind;
+  // its name is no region's number, so that the rows keyed by the first
+  // field stay one per region.
+  EXPECT_EQ(lines[7].substr(0, 15), "group 5,group,,");
+  EXPECT_EQ(lines[7].substr(15), lines[5].substr(lines[5].find(",4,") + 3));
   EXPECT_EQ(lines[8].substr(0, 8), "total,,,");
 }
 
@@ -185,14 +187,14 @@ TEST(SheetsolveSummary, VerboseTotals) {
     const std::vector<std::string> iron = Split(table[8], ",");
     if (axisymmetric) {
       EXPECT_EQ(totals, "sheetsolve: energy " + total[5] + " J, coenergy " + total[6] +
-                            " J, total force z " + total[11] + " N; 3+4: force z " + coils[11] +
-                            " N; 2: force z " + iron[11] + " N");
+                            " J, total force z " + total[11] + " N; group 3+4: force z " +
+                            coils[11] + " N; group 2: force z " + iron[11] + " N");
     } else {
       EXPECT_EQ(totals, "sheetsolve: energy " + total[5] + " J/m, coenergy " + total[6] +
                             " J/m, total force (" + total[10] + ", " + total[11] +
-                            ") N/m; 3+4: force (" + coils[10] + ", " + coils[11] +
-                            ") N/m, torque " + coils[12] + " N m/m; 2: force (" + iron[10] + ", " +
-                            iron[11] + ") N/m, torque " + iron[12] + " N m/m");
+                            ") N/m; group 3+4: force (" + coils[10] + ", " + coils[11] +
+                            ") N/m, torque " + coils[12] + " N m/m; group 2: force (" + iron[10] +
+                            ", " + iron[11] + ") N/m, torque " + iron[12] + " N m/m");
     }
   }
 }

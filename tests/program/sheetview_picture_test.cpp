@@ -13,13 +13,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/support/example_model.h"
 #include "tests/support/grid_model.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_dir.h"
+#include "tests/support/usage_lines.h"
 
 namespace sheet::testing {
 namespace {
@@ -381,6 +384,8 @@ TEST_F(Picture, PdfHoldsTheLabelsAsText) {
        true,
        {"region 1: COIL, material 1", "region 2: IRON core (ordinary), material 2",
         "region 4: no row in Ana.csv", "20 mm"}},
+      {"range", {"--range", "0,80"}, true, {"|B| (T)", "80", "60"}},
+      {"labels", {"--show", "regions", "--labels"}, true, {"2 IRON core"}},
   };
   dir.Write("Ana.csv", Replaced(kAna, "2,IRON,", "2,IRON core,"));
   WriteLinearResults(Grid());
@@ -438,6 +443,14 @@ TEST_F(Picture, WhatCannotBeShownFailsTheRun) {
       {"region without elements",
        {"--fit", "2,7"},
        "Model.msh: no element is in region 7, which --fit names"},
+      {"range without results",
+       {"--range", "0,1"},
+       "--range needs the solver's result files (at-nresl-struct.tmp, ...), and there are none; "
+       "without them the picture shows the regions"},
+      {"arrows without results",
+       {"--arrows", "10"},
+       "--arrows needs the solver's result files (at-nresl-struct.tmp, ...), and there are none; "
+       "without them the picture shows the regions"},
   };
   dir.Write("Model.vtu", "an earlier Model.vtu\n");
   dir.Write("Model.png", "an earlier picture\n");
@@ -489,6 +502,327 @@ INSTANTIATE_TEST_SUITE_P(
         UnwritableCase{
             "PictureIsADirectory", {"-v"}, "Model.png: cannot open for writing: is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whether a pixel near that colour is anywhere right of x (the panel).
+bool AnyRightOf(const Png& png, int x, Colour colour, int tolerance) {
+  for (int y = 0; y < png.height(); ++y) {
+    for (int i = x; i < png.width(); ++i) {
+      if (Near(png.At(i, y), colour, tolerance)) return true;
+    }
+  }
+  return false;
+}
+
+// Beside the plot: with results the colour bar, from viridis's low end to
+// its high end, and no legend; without them the legend's swatches.
+TEST_F(Picture, ColourBarOrLegendStandsBesideThePlot) {
+  ASSERT_EQ(Run({"--picture", "regions.png"}).exit_status, 0);
+  WriteLinearResults(Grid());
+  ASSERT_EQ(Run().exit_status, 0);
+  const Png flux(dir / "Model.png");
+  const ModelBox box(flux, 100, 40);
+  ASSERT_GT(box.right - box.left, 400);
+  EXPECT_TRUE(AnyRightOf(flux, box.right + 10, kViridisLow, 6));
+  EXPECT_TRUE(AnyRightOf(flux, box.right + 10, kViridisHigh, 6));
+  EXPECT_FALSE(AnyRightOf(flux, box.right + 10, kCopper, 0));
+  const Png regions(dir / "regions.png");
+  const ModelBox model(regions, 100, 40);
+  ASSERT_GT(model.right - model.left, 400);
+  EXPECT_TRUE(AnyRightOf(regions, model.right + 10, kCopper, 0));
+  EXPECT_TRUE(AnyRightOf(regions, model.right + 10, kSand, 0));
+  EXPECT_FALSE(AnyRightOf(regions, model.right + 10, kViridisHigh, 6));
+}
+
+// ---- the picture's options --------------------------------------------------
+
+// --range fixes the colour scale: the largest magnitude (40, element 40) in
+// the middle of 0 to 80 takes viridis's middle; over 0 to 20 it is beyond
+// the top, and takes the top's colour, as element 30 (magnitude 30) does.
+TEST_F(Picture, RangeFixesTheColourScale) {
+  WriteLinearResults(Grid());
+  struct Case {
+    const char* range;
+    Colour element_40, element_30;
+  };
+  const Case cases[] = {{"0,80", {31, 144, 139}, {43, 114, 142}},
+                        {"0,20", kViridisHigh, kViridisHigh}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    ASSERT_EQ(Run({"--range", c.range}).exit_status, 0);
+    const Png png(dir / "Model.png");
+    const ModelBox box(png, 100, 40);
+    ASSERT_GT(box.right - box.left, 400);
+    const Colour element_40 = png.At(box.X(100 * 19.5 / 21), box.Y(35));
+    const Colour element_30 = png.At(box.X(100 * 19.5 / 21), box.Y(25));
+    EXPECT_TRUE(Near(element_40, c.element_40, 6)) << element_40;
+    EXPECT_TRUE(Near(element_30, c.element_30, 6)) << element_30;
+  }
+}
+
+// One region, the potential x from 0 to 100: --lines 4 draws its lines at
+// 20, 40, 60 and 80 and none where the 20 of the default stand; --lines 0
+// none at all.
+TEST_F(Picture, LinesSetsTheNumberOfFluxLines) {
+  GridModel grid;
+  dir.Write("Model.msh", grid.Mesh());
+  WriteLinearResults(grid);
+  ASSERT_EQ(Run({"--lines", "4"}).exit_status, 0);
+  const Png png(dir / "Model.png");
+  const ModelBox box(png, 100, 40);
+  ASSERT_GT(box.right - box.left, 400);
+  for (const double level : {20.0, 40.0, 60.0, 80.0}) {
+    const int map = png.At(box.X(level + 5), box.Y(20)).Luminance();
+    EXPECT_LT(png.DarkestNear(box.X(level), box.Y(20), 3), map / 2) << "no line at " << level;
+  }
+  for (const int k : {2, 5, 12}) {
+    const double x = 100.0 * k / 21;
+    EXPECT_EQ(png.DarkestNear(box.X(x), box.Y(20), 3), png.At(box.X(x), box.Y(20)).Luminance())
+        << "a line at " << x;
+  }
+  ASSERT_EQ(Run({"--lines", "0", "--picture", "none.png"}).exit_status, 0);
+  const Png none(dir / "none.png");
+  for (int k = 1; k <= 20; ++k) {
+    const double x = 100.0 * k / 21;
+    if (std::abs(x / 10 - std::round(x / 10)) < 0.1) continue;  // an element's edge
+    EXPECT_EQ(none.DarkestNear(box.X(x), box.Y(20), 3), none.At(box.X(x), box.Y(20)).Luminance())
+        << "a line at " << x;
+  }
+}
+
+// The longest runs of white pixels inside a box of the picture, along x and
+// along y: the light inside of the arrows.
+struct WhiteRuns {
+  int along_x = 0, along_y = 0;
+};
+
+WhiteRuns LongestWhiteRuns(const Png& png, int left, int top, int right, int bottom) {
+  WhiteRuns runs;
+  for (int y = top; y <= bottom; ++y) {
+    int run = 0;
+    for (int x = left; x <= right; ++x) {
+      run = png.At(x, y).White() ? run + 1 : 0;
+      runs.along_x = std::max(runs.along_x, run);
+    }
+  }
+  for (int x = left; x <= right; ++x) {
+    int run = 0;
+    for (int y = top; y <= bottom; ++y) {
+      run = png.At(x, y).White() ? run + 1 : 0;
+      runs.along_y = std::max(runs.along_y, run);
+    }
+  }
+  return runs;
+}
+
+// B is (k, 0) in element k: its arrows lie along x, longer where |B| is
+// larger, and none is drawn without --arrows.
+TEST_F(Picture, ArrowsDrawBOnAGrid) {
+  WriteLinearResults(Grid());
+  ASSERT_EQ(Run({"--picture", "plain.png"}).exit_status, 0);
+  ASSERT_EQ(Run({"--arrows", "10"}).exit_status, 0);
+  const Png plain(dir / "plain.png");
+  const Png png(dir / "Model.png");
+  const ModelBox box(png, 100, 40);
+  ASSERT_GT(box.right - box.left, 400);
+  const WhiteRuns none =
+      LongestWhiteRuns(plain, box.left + 3, box.top + 3, box.right - 3, box.bottom - 3);
+  EXPECT_EQ(none.along_x, 0);
+  const WhiteRuns top_row =
+      LongestWhiteRuns(png, box.X(50), box.Y(40) + 3, box.right - 3, box.Y(30));
+  EXPECT_GT(top_row.along_x, 40);
+  EXPECT_LT(top_row.along_y, 15);
+  // The bottom left, of |B| 1 to 3 against 40 at the top: too short to draw.
+  const WhiteRuns small = LongestWhiteRuns(png, box.left + 3, box.Y(10), box.X(30), box.bottom - 3);
+  EXPECT_LT(small.along_x, 10);
+}
+
+// A magnet's direction, (0, 1) in Ana.csv, is drawn on it as an upward
+// arrow at its centroid, in every picture; not on any other region.
+TEST_F(Picture, MagnetDirectionIsDrawnOnIt) {
+  // The model's place, from a picture without the arrow across its middle.
+  ASSERT_EQ(Run({"--picture", "plain.png"}).exit_status, 0);
+  dir.Write("Ana.csv", Replaced(kAna, "2,IRON,2,2\r\n", "2,PMAG,2,2,0.0,1.0,0\r\n"));
+  ASSERT_EQ(Run().exit_status, 0);
+  const Png png(dir / "Model.png");
+  const ModelBox box(Png(dir / "plain.png"), 100, 40);
+  ASSERT_GT(box.right - box.left, 400);
+  EXPECT_TRUE(Near(png.At(box.X(35), box.Y(5)), {0xC8, 0x41, 0x3C}, 0)) << "magnet red";
+  const WhiteRuns magnet = LongestWhiteRuns(png, box.X(31), box.Y(39), box.X(59), box.Y(1));
+  EXPECT_GT(magnet.along_y, 30);
+  EXPECT_LT(magnet.along_x, 15);
+  EXPECT_EQ(LongestWhiteRuns(png, box.X(1), box.Y(39), box.X(29), box.Y(1)).along_y, 0);
+  EXPECT_EQ(LongestWhiteRuns(png, box.X(61), box.Y(39), box.X(99), box.Y(1)).along_y, 0);
+}
+
+// --labels writes each region's number on it: dark text on a light box
+// where the region is one colour without them.
+TEST_F(Picture, LabelsStandOnTheirRegions) {
+  ASSERT_EQ(Run({"--picture", "plain.png"}).exit_status, 0);
+  ASSERT_EQ(Run({"--labels"}).exit_status, 0);
+  const Png plain(dir / "plain.png");
+  const Png png(dir / "Model.png");
+  const ModelBox box(png, 100, 40);
+  ASSERT_GT(box.right - box.left, 400);
+  // The centroids of regions 1 (coil) and 2 (iron).
+  for (const double x : {15.0, 45.0}) {
+    SCOPED_TRACE(x);
+    const Colour fill = plain.At(box.X(x), box.Y(20));
+    EXPECT_EQ(plain.DarkestNear(box.X(x), box.Y(20) - 4, 6), fill.Luminance());
+    EXPECT_LT(png.DarkestNear(box.X(x), box.Y(20) - 4, 6), 90);
+    int lightest = 0;
+    for (int y = box.Y(20) - 10; y <= box.Y(20) + 10; ++y) {
+      for (int i = box.X(x) - 12; i <= box.X(x) + 12; ++i) {
+        lightest = std::max(lightest, png.At(i, y).Luminance());
+      }
+    }
+    EXPECT_GT(lightest, fill.Luminance() + 40) << "no light box";
+  }
+}
+
+// Prop.csv tells air from iron: material 2, a curve, is iron; material 3, a
+// line of slope mu_0, air; the coil stays a coil whatever its material.
+const std::string kProp =
+    "3\r\n1,Copper,2,linear,\r\n1,0,0\r\n2,1000000,1.2566\r\n"
+    "2,Steel,3,nonlinear,\r\n1,0,0\r\n2,100,0.5\r\n3,1000,1.5\r\n"
+    "3,Air,2,linear,\r\n1,0,0\r\n2,1000000,1.2566\r\n";
+const Colour kPaleBlue{0xC6, 0xDF, 0xF0};
+
+TEST_F(Picture, AirIsToldFromIronByItsMaterial) {
+  dir.Write("Prop.csv", kProp);
+  ASSERT_EQ(Run().exit_status, 0);
+  const Png png(dir / "Model.png");
+  const ModelBox box(png, 100, 40);
+  EXPECT_TRUE(Near(png.At(box.X(15), box.Y(25)), kCopper, 0));
+  EXPECT_TRUE(Near(png.At(box.X(45), box.Y(25)), kIronGrey, 0));
+  EXPECT_TRUE(Near(png.At(box.X(72), box.Y(15)), kPaleBlue, 0)) << png.At(box.X(72), box.Y(15));
+  EXPECT_TRUE(Near(png.At(box.X(95), box.Y(5)), kSand, 0));
+}
+
+// Air all round the device (a ring of cells, region 3) is framed out: the
+// picture shows the device's box, 80 x 40 mm, with its 4 mm margin; without
+// Prop.csv nothing says it is air, and --window still chooses.
+TEST_F(Picture, AirRoundEverythingIsFramedOut) {
+  GridModel grid;
+  grid.ny = 6;
+  grid.height = 60;
+  grid.region = [](int i, int j) {
+    return i == 0 || i == 9 || j == 0 || j == 5 ? 3 : i < 5 ? 1 : 2;
+  };
+  dir.Write("Model.msh", grid.Mesh());
+  struct Case {
+    const char* name;
+    bool prop;
+    std::vector<std::string> arguments;
+    double width, height;
+  };
+  const Case cases[] = {
+      {"framed", true, {}, 88, 48},
+      {"no Prop.csv", false, {}, 100, 60},
+      {"window", true, {"--window", "0,0,100,60"}, 100, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.prop) {
+      dir.Write("Prop.csv", kProp);
+    } else {
+      std::remove((dir / "Prop.csv").c_str());
+    }
+    ASSERT_EQ(Run(c.arguments).exit_status, 0);
+    const Png png(dir / "Model.png");
+    const ModelBox box(png, c.width, c.height);
+    EXPECT_NEAR(static_cast<double>(box.right - box.left) / (box.bottom - box.top),
+                c.width / c.height, 0.02);
+    // The coil, inside the air ring, at (30, 30).
+    const double margin = (100 - c.width) / 2;
+    EXPECT_TRUE(Near(png.At(box.X(30 - margin), box.Y(30 - margin)), kCopper, 0));
+  }
+}
+
+// A window that holds no element is a usage error that gives the model's
+// extent; nothing is written, an earlier Model.vtu and picture stay.
+TEST_F(Picture, WindowWithoutElementsIsAUsageError) {
+  dir.Write("Model.vtu", "an earlier Model.vtu\n");
+  dir.Write("Model.png", "an earlier picture\n");
+  const std::vector<std::string> before = dir.List();
+  const RunResult run = Run({"--window", "200,-50,300.5,-10"});
+  EXPECT_EQ(run.exit_status, 2);
+  EXPECT_EQ(run.standard_error,
+            "sheetview: --window 200,-50,300.5,-10 holds no element of the model, which spans x "
+            "from 0 to 100 and y from 0 to 40 (mm) (usage: " +
+                kViewUsage + ")\n");
+  EXPECT_EQ(dir.Read("Model.vtu"), "an earlier Model.vtu\n");
+  EXPECT_EQ(dir.Read("Model.png"), "an earlier picture\n");
+  EXPECT_EQ(dir.List(), before);
+  // A window that takes in a corner of the model draws it.
+  EXPECT_EQ(Run({"--window", "100,40,120,60"}).exit_status, 0);
+}
+
+// ---- the Windows build's pictures --------------------------------------------
+
+// How far two pictures of one size are apart: the share of pixels of which
+// a channel differs by more than 32 (of 255), and the mean difference of a
+// channel over all pixels.
+struct PictureDifference {
+  double share_apart = 0.0;
+  double mean = 0.0;
+};
+
+PictureDifference Compare(const Png& a, const Png& b) {
+  long apart = 0;
+  double sum = 0.0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      const Colour p = a.At(x, y), q = b.At(x, y);
+      const int d[3] = {std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)};
+      sum += d[0] + d[1] + d[2];
+      if (std::max({d[0], d[1], d[2]}) > 32) ++apart;
+    }
+  }
+  const double pixels = static_cast<double>(a.width()) * a.height();
+  return {apart / pixels, sum / (3 * pixels)};
+}
+
+// The Windows sheetview (GDI+) against the Linux one (cairo) on the example
+// model with its results, each picture from the same options: the same
+// layout and the same fill, pixel for pixel; they differ in how lines and
+// texts are anti-aliased. Only when the Windows programs are under test.
+TEST(PictureBackends, DrawTheSamePictures) {
+  if (!WindowsProgramsUnderTest()) GTEST_SKIP() << "the Windows programs are not under test";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {
+      {"flux", {}},
+      {"regions", {"--show", "regions", "--labels"}},
+      {"arrows", {"--arrows", "30", "--range", "0,0.5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir linux_dir, windows_dir;
+    for (const TempDir* dir : {&linux_dir, &windows_dir}) {
+      WriteModelInputs(*dir);
+      WriteModelResults(*dir);
+    }
+    RunConditions native;
+    native.native = true;
+    ASSERT_EQ(RunIn(linux_dir.path(), SHEETVIEW_PATH, c.arguments, native).exit_status, 0);
+    const RunResult windows = RunIn(windows_dir.path(), SHEETVIEW_PATH, c.arguments);
+    ASSERT_EQ(windows.exit_status, 0) << windows.standard_error;
+    const Png linux_png(linux_dir / "Model.png"), windows_png(windows_dir / "Model.png");
+    ASSERT_TRUE(windows_png.ok());
+    ASSERT_EQ(windows_png.width(), linux_png.width());
+    ASSERT_EQ(windows_png.height(), linux_png.height());
+    const PictureDifference difference = Compare(linux_png, windows_png);
+    std::printf("%s: %.2f%% of the pixels apart by more than 32, mean difference %.2f of 255\n",
+                c.name, 100 * difference.share_apart, difference.mean);
+    // Under Wine, whose GDI+ draws lines without anti-aliasing, the edges of
+    // lines and texts make the difference; a picture placed or coloured
+    // otherwise is apart by far more than these bounds.
+    EXPECT_LT(difference.share_apart, 0.07);
+    EXPECT_LT(difference.mean, 4.5);
+  }
+}
 
 }  // namespace
 }  // namespace sheet::testing

@@ -248,21 +248,29 @@ TEST_F(View, FailedWriteLeavesAnEarlierModelVtu) {
   EXPECT_EQ(dir.List(), before);
 }
 
-// Pictures are drawn by builds with cairo only: without it (the Windows
-// programs) --picture is a usage error that says so and nothing is written,
-// and a run writes Model.vtu alone.
-TEST_F(View, PicturesOnlyInBuildsWithCairo) {
-  const bool pictures = SHEETVIEW_PICTURES && !WindowsProgramsUnderTest();
-  const RunResult named = RunIn(dir.path(), SHEETVIEW_PATH, {"-v", "--picture", "mesh.svg"});
-  if (pictures) {
-    EXPECT_EQ(named.exit_status, 0) << named.standard_error;
-    EXPECT_TRUE(dir.Exists("mesh.svg"));
-  } else {
+// Pictures are drawn by builds with cairo, in PNG, SVG and PDF, and by the
+// Windows build, with GDI+, in PNG only: there an SVG or PDF is a usage
+// error that says so and nothing is written. A build without either writes
+// Model.vtu alone, and --picture is a usage error.
+TEST_F(View, PicturesInTheFormatsOfTheBuild) {
+  const bool windows = WindowsProgramsUnderTest();
+  const bool pictures = SHEETVIEW_PICTURES || windows;
+  for (const char* name : {"mesh.svg", "mesh.pdf"}) {
+    SCOPED_TRACE(name);
+    const RunResult named = RunIn(dir.path(), SHEETVIEW_PATH, {"-v", "--picture", name});
+    if (pictures && !windows) {
+      EXPECT_EQ(named.exit_status, 0) << named.standard_error;
+      EXPECT_TRUE(dir.Exists(name));
+      continue;
+    }
     EXPECT_EQ(named.exit_status, 2);
-    EXPECT_EQ(named.standard_error,
-              "sheetview: --picture: pictures are not available in this build (it has no cairo); "
-              "without --picture it writes Model.vtu alone (usage: " +
-                  kViewUsage + ")\n");
+    const std::string message =
+        windows ? std::string("--picture ") + name +
+                      ": this build draws PNG pictures only (SVG and PDF are drawn by the builds "
+                      "with cairo)"
+                : "--picture: pictures are not available in this build (it has no cairo); "
+                  "without --picture it writes Model.vtu alone";
+    EXPECT_EQ(named.standard_error, "sheetview: " + message + " (usage: " + kViewUsage + ")\n");
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"Ana.csv", "Model.msh"}));
   }
   TempDir plain;
@@ -354,7 +362,46 @@ INSTANTIATE_TEST_SUITE_P(
                   "--fit -3: expected region numbers from 1, joined by commas, such as 2,5"},
         UsageCase{"WindowAndFit",
                   {"--window", "0,0,10,10", "--fit", "1"},
-                  "--window and --fit exclude each other"}),
+                  "--window and --fit exclude each other"},
+        UsageCase{"RangeOfOneNumber",
+                  {"--range", "1.5"},
+                  "--range 1.5: expected MIN,MAX of |B| in T, such as 0,1.5"},
+        UsageCase{"RangeNotANumber",
+                  {"--range", "0,1.5T"},
+                  "--range 0,1.5T: expected MIN,MAX of |B| in T, such as 0,1.5"},
+        UsageCase{"RangeBelowZero",
+                  {"--range", "-0.1,1"},
+                  "--range -0.1,1: MIN must be 0 or more (|B| is never negative)"},
+        UsageCase{"RangeOfNoWidth", {"--range", "1,1"}, "--range 1,1: MIN must be below MAX"},
+        UsageCase{"RangeTurnedRound", {"--range", "2,1"}, "--range 2,1: MIN must be below MAX"},
+        UsageCase{"RangeOfRegions",
+                  {"--show", "regions", "--range", "0,1"},
+                  "--range sets the colour scale of |B|, which --show regions does not draw"},
+        UsageCase{"RangeOfPotential",
+                  {"--range", "0,1", "--show", "potential"},
+                  "--range sets the colour scale of |B|, which --show potential does not draw"},
+        UsageCase{"LinesNotANumber",
+                  {"--lines", "ten"},
+                  "--lines ten: expected a whole number of lines from 0 to 1000"},
+        UsageCase{"LinesNegative",
+                  {"--lines", "-1"},
+                  "--lines -1: expected a whole number of lines from 0 to 1000"},
+        UsageCase{"LinesTooMany",
+                  {"--lines", "1001"},
+                  "--lines 1001: expected a whole number of lines from 0 to 1000"},
+        UsageCase{"LinesOfRegions",
+                  {"--show", "regions", "--lines", "5"},
+                  "--lines sets the flux lines, which --show regions does not draw"},
+        UsageCase{"ArrowsTooFew",
+                  {"--arrows", "1"},
+                  "--arrows 1: expected the number of arrows across the plot, from 2 to 200"},
+        UsageCase{"ArrowsTooMany",
+                  {"--arrows", "201"},
+                  "--arrows 201: expected the number of arrows across the plot, from 2 to 200"},
+        UsageCase{"ArrowsWithoutNumber",
+                  {"--arrows", "--labels"},
+                  "--arrows --labels: expected the number of arrows across the plot, from 2 to "
+                  "200"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

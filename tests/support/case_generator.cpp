@@ -431,8 +431,8 @@ GeneratedCase GenerateCase(GeneratedProgram program, std::uint64_t seed, int ind
     case GeneratedProgram::sheetview: {
       GeneratedCase c = ResultCase(random);
       c.program = SHEETVIEW_PATH;
-      // The same output from both builds: the picture only where there is
-      // cairo.
+      // The same output from both builds: cairo's pictures and GDI+'s differ
+      // in their pixels (the picture tests compare them).
       c.arguments.push_back("--no-picture");
       return c;
     }

@@ -92,7 +92,7 @@ std::vector<UniformLaw> UniformLaws() {
        b * b / (2000 * kMu0)},
       {"curve", iron, curve.Energy(b), b * h - curve.Energy(b)},
       {"magnet", testing::MagnetMaterial(7, 1.2, 1.05), mu * magnet_h * magnet_h / 2,
-       mu * magnet_h * magnet_h / 2 + 1.2 * magnet_h},
+       mu * magnet_h * magnet_h / 2 + 1.2 * magnet_h + 1.2 * 1.2 / (2 * mu)},
   };
 }
 
@@ -181,9 +181,21 @@ TEST(SolveSummary, EnergyFromAmpereTurnsAndFluxPerTurn) {
         const RegionSummary& total = summary.total;
         EXPECT_NEAR(total.energy, result.stored_energy, 1e-12 * result.stored_energy);
         // At equilibrium the integral of H . B is that of J a: the sum of
-        // each region's ampere-turns times its flux per turn.
+        // each region's ampere-turns times its flux per turn. The co-energy
+        // from H = 0 is the one counted from the magnets' coercive points
+        // less their nu Br^2 / 2.
         const double linkage = AmpereTurnsTimesFlux(summary);
-        EXPECT_NEAR(total.energy + total.coenergy, linkage, 1e-8 * std::fabs(linkage));
+        EXPECT_NEAR(total.energy + total.coenergy - total.remanent_coenergy, linkage,
+                    1e-8 * std::fabs(linkage));
+        if (!linear) {
+          // Br 1.2 T, mu_r 1.05, over the magnet's 4 x 2 cells of 1 cm.
+          const double density = 1.2 * 1.2 / (2 * kMu0 * 1.05);
+          const double volume = axisymmetric ? 2 * kPi * 0.07 * 0.0008 : 0.0008;
+          EXPECT_NEAR(summary.regions[2].remanent_coenergy, density * volume,
+                      1e-12 * density * volume);
+          EXPECT_EQ(total.remanent_coenergy, summary.regions[2].remanent_coenergy);
+          EXPECT_GT(summary.regions[2].coenergy, 0);
+        }
         if (linear) {
           EXPECT_NEAR(total.energy, linkage / 2, 1e-9 * total.energy);
           EXPECT_NEAR(total.coenergy, total.energy, 1e-9 * total.energy);
@@ -231,7 +243,7 @@ TEST(SolveSummary, ForcesAddUpToZeroAndGroupsToTheirRegions) {
       const RegionSummary& group = summary.groups[0];
       const RegionSummary& iron = summary.regions[1];
       const RegionSummary& magnet = summary.regions[2];
-      EXPECT_EQ(group.label, "2+3");
+      EXPECT_EQ(group.label, "group 2+3");
       EXPECT_EQ(group.kind, "group");
       EXPECT_EQ(group.material, 0);
       EXPECT_NEAR(group.area, iron.area + magnet.area, 1e-15);
@@ -246,11 +258,11 @@ TEST(SolveSummary, ForcesAddUpToZeroAndGroupsToTheirRegions) {
           (iron.flux_per_turn * iron.area + magnet.flux_per_turn * magnet.area) / group.area,
           1e-12 * std::fabs(group.flux_per_turn));
       // A group of one region is its row.
-      EXPECT_EQ(summary.groups[1].label, "5");
+      EXPECT_EQ(summary.groups[1].label, "group 5");
       EXPECT_EQ(summary.groups[1].force_x, summary.regions[4].force_x);
       EXPECT_EQ(summary.groups[1].flux_per_turn, summary.regions[4].flux_per_turn);
       // A winding's go and return sides, with its ampere-turns in all.
-      EXPECT_EQ(summary.groups[2].label, "4+5");
+      EXPECT_EQ(summary.groups[2].label, "group 4+5");
       EXPECT_EQ(summary.groups[2].ampere_turns, 1500);
     }
   }

@@ -64,5 +64,38 @@ TEST(DisplayText, ReadsSequencesOfNoCharacterAsLatin1) {
   for (const std::string character : kept) EXPECT_EQ(DisplayText(character), character);
 }
 
+// A legend line names the region by its kind text: a text of a kind's length
+// (four characters) or less as it stands, a longer one as the region's name
+// (its first 64 characters) with the kind it makes, five characters too.
+TEST(LegendLine, ShowsALongerKindTextAsANameWithItsKind) {
+  struct Case {
+    std::string text;
+    std::int32_t first_material, second_material;
+    std::string line;
+  };
+  const std::string long_name(70, 'n');
+  const Case cases[] = {
+      {"IRON", 1, 1, "region 1: IRON, material 1"},
+      {"AIR", 2, 3, "region 2: AIR, material 2 and 3"},
+      {"COIL", 4, 4, "region 3: COIL, material 4"},
+      {"", 5, 5, "region 4: (no kind), material 5"},
+      {"STEEL", 6, 6, "region 5: STEEL (ordinary), material 6"},
+      {"COILS", 7, 7, "region 6: COILS (ordinary), material 7"},
+      {"PMAG north", 8, 8, "region 7: PMAG north (ordinary), material 8"},
+      {long_name, 9, 9, "region 8: " + long_name.substr(0, 64) + " (ordinary), material 9"},
+  };
+  RegionTable regions;
+  regions.present = true;
+  for (const Case& c : cases) {
+    // As the analysis sheet's reader keeps a kind text.
+    regions.rows.push_back({c.text.substr(0, kKindTextKept), c.first_material, c.second_material,
+                            c.text.size() > kKindTextKept, c.text.substr(0, kRegionNameKept)});
+  }
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_EQ(LegendLine(regions, static_cast<std::int32_t>(k + 1)), cases[k].line);
+  }
+  EXPECT_EQ(LegendLine(regions, 9), "region 9: no row in Ana.csv");
+}
+
 }  // namespace
 }  // namespace sheet

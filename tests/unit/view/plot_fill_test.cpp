@@ -47,8 +47,8 @@ TEST(PlotFill, TouchingRegionsOfOneKindTakeDifferentShades) {
 
   // 2 comes first and takes the base colour; 5 and 7 each touch it, not one
   // another; 9 touches only regions of other kinds.
-  const Rgb iron = KindColour(kOrdinaryKind, 0);
-  const Rgb iron_shade = KindColour(kOrdinaryKind, 1);
+  const Rgb iron = KindColour(DrawnKind::ordinary, 0);
+  const Rgb iron_shade = KindColour(DrawnKind::ordinary, 1);
   struct Expected {
     std::int32_t region;
     Rgb swatch;
@@ -57,8 +57,8 @@ TEST(PlotFill, TouchingRegionsOfOneKindTakeDifferentShades) {
   const Expected expected[] = {{2, iron, 15},
                                {5, iron_shade, 25},
                                {7, iron_shade, 5},
-                               {9, KindColour(kCoilKindCode, 0), 35},
-                               {12, KindColour(kNoRowKind, 0), 45}};
+                               {9, KindColour(DrawnKind::coil, 0), 35},
+                               {12, KindColour(DrawnKind::no_row, 0), 45}};
   ASSERT_EQ(legend.size(), std::size(expected));
   for (std::size_t k = 0; k < legend.size(); ++k) {
     SCOPED_TRACE("region " + std::to_string(expected[k].region));
@@ -76,7 +76,7 @@ TEST(PlotFill, LeavesPixelsOutsideTheModelClear) {
   plot.ShadeRegions(RegionTable{});
   EXPECT_EQ(plot.pixels()[5 * 30 + 5], 0u);
   EXPECT_EQ(plot.pixels()[5 * 30 + 25], 0u);
-  EXPECT_EQ(plot.pixels()[5 * 30 + 15], Pixel(KindColour(kNoRowKind, 0)));
+  EXPECT_EQ(plot.pixels()[5 * 30 + 15], Pixel(KindColour(DrawnKind::no_row, 0)));
 }
 
 // The potential's fill: each pixel takes the value at its centre, linear over
@@ -123,6 +123,52 @@ TEST(PlotFill, InterpolatedFillTakesTheValueAtEachPixelCentre) {
   const double values[3] = {1.0, std::nan(""), 2.0};
   plot.FillInterpolated(corners, values, 3, ramp, 1);
   EXPECT_EQ(plot.pixels()[5 * 20 + 5], 999u);
+}
+
+// The region that alone meets the outside: a frame round the others is one;
+// once another region reaches the plot's edge there is none.
+TEST(PlotFill, OuterRegionIsTheOneAloneOnTheOutline) {
+  PlotFill ring(30, 30);
+  const Point2 whole[4] = {{1, 1}, {29, 1}, {29, 29}, {1, 29}};
+  const Point2 inner[4] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
+  ring.Fill(whole, 4, 0, 7);
+  ring.Fill(inner, 4, 0, 3);
+  EXPECT_EQ(ring.OuterRegion(), 7);
+  EXPECT_EQ(ring.RegionNumberAt(15, 15), 3);
+  EXPECT_EQ(ring.RegionNumberAt(0, 0), 0);
+
+  PlotFill bands(30, 10);
+  FillBand(bands, 0, 15, 7);
+  FillBand(bands, 15, 30, 3);
+  EXPECT_EQ(bands.OuterRegion(), 0);
+  PlotFill empty(10, 10);
+  EXPECT_EQ(empty.OuterRegion(), 0);
+}
+
+// Prop.csv makes an ordinary region air or iron; the other kinds stay.
+TEST(PlotFill, OrdinaryRegionsAreShownAsTheirMaterialMakesThem) {
+  RegionTable regions;
+  regions.present = true;
+  for (const char* kind : {"AIR", "IRON", "COIL", "AIR"}) {
+    RegionRow row;
+    row.kind = kind;
+    row.first_material = row.second_material = static_cast<std::int32_t>(regions.rows.size() + 1);
+    regions.rows.push_back(row);
+  }
+  regions.materials = {{1, Magnetism::air}, {2, Magnetism::iron}, {3, Magnetism::air}};
+  PlotFill plot(40, 10);
+  FillBand(plot, 0, 10, 1);
+  FillBand(plot, 10, 20, 2);
+  FillBand(plot, 20, 30, 3);
+  FillBand(plot, 30, 40, 4);
+  plot.ShadeRegions(regions);
+  const std::uint32_t* row = plot.pixels() + 5 * plot.width();
+  EXPECT_EQ(row[5], Pixel(KindColour(DrawnKind::air, 0)));
+  EXPECT_EQ(row[15], Pixel(KindColour(DrawnKind::iron, 0)));
+  EXPECT_EQ(row[25], Pixel(KindColour(DrawnKind::coil, 0)));
+  // Material 4 is not in Prop.csv: as before, an ordinary region.
+  EXPECT_EQ(row[35], Pixel(KindColour(DrawnKind::ordinary, 0)));
+  EXPECT_NE(Pixel(KindColour(DrawnKind::air, 0)), Pixel(KindColour(DrawnKind::iron, 0)));
 }
 
 }  // namespace
