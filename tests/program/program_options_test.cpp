@@ -306,7 +306,10 @@ TEST(ProgramHelp, ListsTheOptionsOfTheUsageLine) {
     std::vector<std::string> named;  // the options of the usage line, as their help shows them
     for (std::size_t open = 0; (open = program.synopsis.find('[', open)) != std::string::npos;) {
       const std::size_t close = program.synopsis.find(']', open);
-      named.push_back(program.synopsis.substr(open + 1, close - open - 1));
+      // An argument that is no option ("[FILE]") has no line of its own.
+      if (program.synopsis[open + 1] == '-') {
+        named.push_back(program.synopsis.substr(open + 1, close - open - 1));
+      }
       open = close;
     }
     named.front() = "-v, --verbose";
